@@ -4,7 +4,7 @@
 # STUNTYARD_WERROR=1 builds with warnings as errors, as CI does.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/setup.sh debug
+scripts/setup.sh debug -DSTUNTYARD_TESTS=ON
 # Tests never open a sound device; the ones that need GL use SDL's offscreen driver themselves.
 export SDL_AUDIODRIVER=dummy
 exec ctest --preset debug -j "${STUNTYARD_JOBS:-$(nproc)}" --no-tests=error --timeout 900 "$@"

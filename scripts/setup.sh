@@ -2,8 +2,11 @@
 # Gets a machine from nothing to a built tree: installs the missing Debian packages of
 # scripts/debian-packages.txt, configures a CMake preset once, then builds incrementally.
 #
-# Usage: scripts/setup.sh PRESET [TARGET...]   configure and build PRESET (all targets, or just TARGETs)
-#        scripts/setup.sh --packages           only install the missing packages
+# Usage: scripts/setup.sh PRESET [-DNAME=VALUE...] [TARGET...]
+#            configure PRESET (again whenever its cache disagrees with a -D setting given here)
+#            and build it: all targets, or just the TARGETs
+#        scripts/setup.sh --packages
+#            only install the missing packages
 #
 # Environment:
 #   STUNTYARD_WERROR=1|0  build with warnings as errors (or not); the build dir is reconfigured when
@@ -57,52 +60,69 @@ install_packages() {
 
 # --- configure and build ---------------------------------------------------------------
 
-# ON, OFF, or empty when STUNTYARD_WERROR is unset.
-wanted_werror() {
-  case "${STUNTYARD_WERROR:-}" in
-    "") ;;
-    1|ON|on|On|TRUE|true|YES|yes) echo ON ;;
-    0|OFF|off|Off|FALSE|false|NO|no) echo OFF ;;
-    *) die "STUNTYARD_WERROR must be 1 or 0, not '${STUNTYARD_WERROR}'" ;;
+# A cache value in a form that compares: booleans as ON/OFF, anything else as it is.
+normalized() {
+  case "$1" in
+    1|ON|on|On|TRUE|true|True|YES|yes|Y|y) echo ON ;;
+    0|OFF|off|Off|FALSE|false|False|NO|no|N|n|"") echo OFF ;;
+    *) printf '%s\n' "$1" ;;
   esac
 }
 
-cached_werror() {
-  local value
-  value=$(sed -n 's/^STUNTYARD_WERROR:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null | head -n 1)
-  case "$value" in
-    ON|on|1|TRUE|true|YES|yes) echo ON ;;
-    *) echo OFF ;;
-  esac
+# The value of cache entry $2 in build dir $1 (empty when absent).
+cached_value() {
+  sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt" 2>/dev/null | head -n 1
 }
 
 configure_and_build() {
   local preset=$1; shift
   grep -q "\"name\": *\"$preset\"" CMakePresets.json || die "unknown preset '$preset' (see CMakePresets.json)"
-  local dir="build/$preset" werror args=()
-  werror=$(wanted_werror)
-  [ -n "$werror" ] && args+=("-DSTUNTYARD_WERROR=$werror")
+  local dir="build/$preset" arg settings=() targets=()
+  for arg in "$@"; do
+    case "$arg" in
+      -D*=*) settings+=("$arg") ;;
+      -*) die "unknown option '$arg' (settings are -DNAME=VALUE; the rest are build targets)" ;;
+      *) targets+=("$arg") ;;
+    esac
+  done
+  case "${STUNTYARD_WERROR:-}" in
+    "") ;;
+    1|ON|on|TRUE|true|YES|yes) settings+=(-DSTUNTYARD_WERROR=ON) ;;
+    0|OFF|off|FALSE|false|NO|no) settings+=(-DSTUNTYARD_WERROR=OFF) ;;
+    *) die "STUNTYARD_WERROR must be 1 or 0, not '${STUNTYARD_WERROR}'" ;;
+  esac
 
-  # Configure only a build dir that is not configured yet (or whose last configure failed);
-  # after that Ninja re-runs CMake by itself whenever a CMakeLists.txt or a source glob changes.
+  # Configure only a build dir that is not configured yet (or whose last configure failed), or
+  # one whose cache disagrees with a setting asked for here; otherwise Ninja re-runs CMake by
+  # itself whenever a CMakeLists.txt or a source glob changes.
+  local why=""
   if [ ! -f "$dir/CMakeCache.txt" ] || [ ! -f "$dir/build.ninja" ]; then
-    say "configuring preset $preset"
-    cmake --preset "$preset" "${args[@]}"
-  elif [ -n "$werror" ] && [ "$(cached_werror "$dir")" != "$werror" ]; then
-    say "reconfiguring preset $preset with STUNTYARD_WERROR=$werror"
-    cmake --preset "$preset" "${args[@]}"
+    why="configuring preset $preset"
+  else
+    local setting name value
+    for setting in "${settings[@]}"; do
+      name=${setting#-D}; name=${name%%=*}; name=${name%%:*}
+      value=${setting#*=}
+      if [ "$(normalized "$(cached_value "$dir" "$name")")" != "$(normalized "$value")" ]; then
+        why="reconfiguring preset $preset: $name=$value"
+        break
+      fi
+    done
+  fi
+  if [ -n "$why" ]; then
+    say "$why"
+    cmake --preset "$preset" "${settings[@]}"
   fi
 
-  local -a targets=()
-  local what="all targets"
-  if [ "$#" -gt 0 ]; then targets=(--target "$@"); what="$*"; fi
+  local what="all targets" build_targets=()
+  if [ "${#targets[@]}" -gt 0 ]; then build_targets=(--target "${targets[@]}"); what="${targets[*]}"; fi
   say "building preset $preset: $what"
-  cmake --build --preset "$preset" -j "${STUNTYARD_JOBS:-$(nproc)}" "${targets[@]}"
+  cmake --build --preset "$preset" -j "${STUNTYARD_JOBS:-$(nproc)}" "${build_targets[@]}"
 }
 
 case "${1:-}" in
   "" | -h | --help)
-    sed -n '2,12s/^# \{0,1\}//p' "$0"
+    sed -n '2,14s/^# \{0,1\}//p' "$0"
     [ -n "${1:-}" ] && exit 0
     exit 2
     ;;
