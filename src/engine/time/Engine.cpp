@@ -7,6 +7,12 @@
 
 Engine* Engine::instance_ = nullptr;
 
+namespace {
+// Frame deltas are floats; a wait of 0.1 s must end on the fifth 0.02 s frame,
+// not the sixth, despite rounding.
+constexpr double kClockSlack = 1e-5;
+}  // namespace
+
 Engine::Engine() {
     if (instance_) Log::Warning("A second Engine was created; it replaces the first as current");
     instance_ = this;
@@ -47,7 +53,7 @@ void Engine::Tick(double realDt) {
     // 4. The fixed steps the accumulator owes (none while the time scale is 0).
     fixedAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
-    while (fixedAccumulator_ + 1e-9 >= step) {
+    while (fixedAccumulator_ + kClockSlack >= step) {
         fixedAccumulator_ -= step;
         RunFixedStep();
     }
@@ -479,9 +485,9 @@ void Engine::ResumeCoroutines(bool fixedPhase, bool endOfFramePhase) {
             default:
                 if (fixedPhase || endOfFramePhase || time_.frameCount < s->notBeforeFrame) break;
                 if (s->kind == WaitKind::Scaled)
-                    ready = time_.scaledTime + 1e-9 >= s->until;
+                    ready = time_.scaledTime + kClockSlack >= s->until;
                 else if (s->kind == WaitKind::Realtime)
-                    ready = time_.realTime + 1e-9 >= s->until;
+                    ready = time_.realTime + kClockSlack >= s->until;
                 else if (s->kind == WaitKind::Until)
                     ready = !s->predicate || s->predicate();
                 else
@@ -528,7 +534,7 @@ void Engine::RunDelayedCalls() {
             delayed_[i].cancelled = true;
             continue;
         }
-        if (time_.scaledTime + 1e-9 < delayed_[i].due) continue;
+        if (time_.scaledTime + kClockSlack < delayed_[i].due) continue;
         if (delayed_[i].repeat > 0.f)
             delayed_[i].due += delayed_[i].repeat;
         else
