@@ -20,6 +20,8 @@ public:
     // --- Inspection (tests) ----------------------------------------------------------------
     // Voices not yet stopped.
     size_t voiceCount() const { return voices_.size(); }
+    // The voice started last (0 before any).
+    VoiceId lastStarted() const { return next_; }
     // The parameters a voice was last given (default ones for unknown voices).
     VoiceParams Params(VoiceId voice) const;
 
