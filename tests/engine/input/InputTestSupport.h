@@ -1,0 +1,31 @@
+#pragma once
+// A test world with an input system, and a probe that records what game code
+// would read in each frame's Update.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "support/TestWorld.h"
+
+struct InputWorld {
+    TestWorld world;  // 0.02 s frames
+    InputSystem input;
+};
+
+// Calls `read` in every Update and keeps the results, one per frame.
+template <class T>
+class UpdateProbe : public Component {
+public:
+    std::function<T()> read;
+    std::vector<T> seen;
+    void Update() override { seen.push_back(read()); }
+};
+
+template <class T>
+UpdateProbe<T>* MakeProbe(std::function<T()> read) {
+    auto* p = GameObject::Create("Probe")->AddComponent<UpdateProbe<T>>();
+    p->read = std::move(read);
+    return p;
+}
