@@ -42,6 +42,9 @@ std::string StemOf(const std::string& path) {
 // SDL parses the RIFF container and converts any PCM layout it knows to floats,
 // keeping the file's own channels and rate (the mixer resamples while playing).
 std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::vector<unsigned char>& bytes) {
+    // Compressed files (our sound set is IMA ADPCM) pad their last block; the fact
+    // chunk says where the sound really ends, and loops must end exactly there.
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
