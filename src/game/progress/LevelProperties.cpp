@@ -1,0 +1,3 @@
+#include "game/progress/LevelProperties.h"
+
+void LevelProperties::SetUpEnv(int env) { (void)env; }
