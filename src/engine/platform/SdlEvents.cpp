@@ -14,8 +14,7 @@ void SdlEvents::AddListener(SdlEventListener* listener) {
 }
 
 void SdlEvents::RemoveListener(SdlEventListener* listener) {
-    std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<SdlEventListener*>(nullptr));
-    std::erase(listeners_, nullptr);
+    std::erase(listeners_, listener);
 }
 
 void SdlEvents::Dispatch(const SDL_Event& event) {

@@ -6,7 +6,9 @@
 
 #include <vector>
 
-// Something that wants every SDL event the window pumps.
+// Something that wants every SDL event the window pumps. The window pumps first
+// thing in a frame (it is the first system added), so a backend that queues what
+// it hears in OnSdlEvent and applies it in its own BeginFrame sees this frame's events.
 class SdlEventListener {
 public:
     virtual ~SdlEventListener() = default;

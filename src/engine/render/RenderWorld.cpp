@@ -1,0 +1,6 @@
+#include "engine/render/RenderWorld.h"
+
+RenderWorld& RenderWorld::Instance() {
+    static RenderWorld world;
+    return world;
+}
