@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -22,6 +24,14 @@ AudioSystem::~AudioSystem() {
     sources_.clear();
     if (engine_ && Engine::Instance() == engine_) engine_->RemoveSystem(this);
     if (instance_ == this) instance_ = nullptr;
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::CreateBackend(bool headless) {
+    if (headless) return std::make_unique<NullAudioBackend>();
+    std::string problem;
+    if (auto sdl = SdlAudioBackend::Open(problem)) return sdl;
+    Log::Warning("Audio: no sound device (" + problem + "); the game plays silently");
+    return std::make_unique<NullAudioBackend>();
 }
 
 void AudioSystem::SetListenerVolume(float volume) { listenerVolume_ = std::clamp(volume, 0.f, 1.f); }

@@ -7,8 +7,6 @@
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 
 SdlAudioBackend::SdlAudioBackend(int rate, int channels, Uint16 format)
@@ -159,14 +157,4 @@ void SdlAudioBackend::PostMix(void* self, Uint8* stream, int len) {
             dst[i] = static_cast<Sint16>(std::lround(s * 32767.f));
         }
     }
-}
-
-// --- Choosing a device ---------------------------------------------------------------------
-
-std::unique_ptr<AudioBackend> AudioSystem::CreateBackend(bool headless) {
-    if (headless) return std::make_unique<NullAudioBackend>();
-    std::string problem;
-    if (auto sdl = SdlAudioBackend::Open(problem)) return sdl;
-    Log::Warning("Audio: no sound device (" + problem + "); the game plays silently");
-    return std::make_unique<NullAudioBackend>();
 }

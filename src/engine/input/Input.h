@@ -32,8 +32,9 @@ struct Touch {
     int tapCount = 1;
 };
 
-// What a pointer did, as the UI's event system hears it.
-enum class PointerPhase { Down, Move, Up };
+// What a pointer did, as the UI's event system hears it. Lost: a touch the system
+// took away (a call came in); released without counting as a click.
+enum class PointerPhase { Down, Move, Up, Lost };
 
 class Input {
 public:
@@ -84,7 +85,9 @@ public:
     static void UnregisterVirtualAxis(uint64_t id);
 
     // --- Hooks for the layers above ---------------------------------------------------------------
-    // Receives every pointer press, move and release (mouse as pointer -1, touches by fingerId).
+    // Receives every pointer press, move and release (mouse as pointer -1, touches by
+    // fingerId). Unlike the rest of Input, positions here are window pixels from the
+    // top-left corner: the UI's event system takes them that way.
     static void SetPointerSink(std::function<void(int pointerId, Vector2 position, PointerPhase phase)> sink);
     // Input scripts press on-screen buttons by name ("Gas", "Brake"); the app binds this.
     static void SetUiButtonHandler(std::function<void(const std::string& buttonName, bool down)> handler);

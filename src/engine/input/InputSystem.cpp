@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputRouting.h"
+#include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 
 InputSystem* InputSystem::instance_ = nullptr;
@@ -58,7 +59,8 @@ void InputSystem::SetKey(KeyCode key, bool down) {
 }
 
 void InputSystem::Sink(int pointer, Vector2 position, PointerPhase phase) {
-    if (auto& sink = InputRouting::Instance().pointerSink) sink(pointer, position, phase);
+    if (auto& sink = InputRouting::Instance().pointerSink)
+        sink(pointer, {position.x, static_cast<float>(Screen::height()) - position.y}, phase);
 }
 
 void InputSystem::SetMouseButton(int button, bool down) {
@@ -128,7 +130,7 @@ void InputSystem::TouchEnd(int fingerId, Vector2 position, bool canceled) {
         primaryFinger_ = -1;
         SetKey(KeyCode::Mouse0, false);
     }
-    Sink(fingerId, position, PointerPhase::Up);
+    Sink(fingerId, position, canceled ? PointerPhase::Lost : PointerPhase::Up);
 }
 
 void InputSystem::SetGamepadStick(Vector2 stick) {

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputRouting.h"
 #include "engine/input/InputTestSupport.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 struct SinkRecord {
@@ -89,8 +90,9 @@ TEST(InputPointer, TheFirstFingerIsTheMouse) {
     EXPECT_TRUE(probe->seen[4].up && !probe->seen[4].held);
 }
 
-TEST(InputPointer, PointerSinkHearsMouseAndFingers) {
+TEST(InputPointer, PointerSinkHearsMouseAndFingersInWindowPixels) {
     InputWorld w;
+    Screen::SetSize(1000, 500);
     SinkCapture sink;
     w.input.SetMousePosition({10, 20});
     w.input.SetMouseButton(0, true);
@@ -99,8 +101,12 @@ TEST(InputPointer, PointerSinkHearsMouseAndFingers) {
     w.input.TouchBegin(2, {30, 40});
     w.input.TouchMove(2, {35, 40});
     w.input.TouchEnd(2, {35, 45});
+    w.input.TouchBegin(0, {1, 2});
+    w.input.TouchEnd(0, {1, 2}, true);
+    // The UI counts y from the top.
     const std::vector<SinkRecord> expected = {
-        {-1, {10, 20}, PointerPhase::Move}, {-1, {10, 20}, PointerPhase::Down}, {-1, {10, 20}, PointerPhase::Up},
-        {2, {30, 40}, PointerPhase::Down},  {2, {35, 40}, PointerPhase::Move},  {2, {35, 45}, PointerPhase::Up}};
+        {-1, {10, 480}, PointerPhase::Move}, {-1, {10, 480}, PointerPhase::Down}, {-1, {10, 480}, PointerPhase::Up},
+        {2, {30, 460}, PointerPhase::Down},  {2, {35, 460}, PointerPhase::Move},  {2, {35, 455}, PointerPhase::Up},
+        {0, {1, 498}, PointerPhase::Down},   {0, {1, 498}, PointerPhase::Lost}};
     EXPECT_EQ(sink.records, expected);
 }
