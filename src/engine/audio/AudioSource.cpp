@@ -17,6 +17,16 @@ AudioBackend* AudioSource::Backend() const {
     return s ? &s->backend() : nullptr;
 }
 
+void AudioSource::Register() {
+    // Sources enabled before the audio system existed join it when they first play,
+    // so mixer and listener changes still reach them every frame.
+    if (registered_) return;
+    if (AudioSystem* s = AudioSystem::Instance()) {
+        s->AddSource(this);
+        registered_ = true;
+    }
+}
+
 // --- Settings -----------------------------------------------------------------------
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -91,6 +101,7 @@ void AudioSource::Play() {
     }
     AudioBackend* b = Backend();
     if (!b || !clip_) return;
+    Register();
     if (main_) b->Stop(main_);
     main_ = b->Start(clip_, VoiceParams{EffectiveVolume(), pitch_, loop_});
     // Play means "sound now": whatever Pause held sounds again too.
@@ -131,6 +142,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     AudioBackend* b = Backend();
     if (!b) return;
+    Register();
     volumeScale = std::max(0.f, volumeScale);
     if (VoiceId v = b->Start(std::move(clip), VoiceParams{EffectiveVolume() * volumeScale, pitch_, false}))
         oneShots_.push_back(OneShot{v, volumeScale});
@@ -153,10 +165,7 @@ float AudioSource::time() const {
 // --- Moments ---------------------------------------------------------------------------
 
 void AudioSource::OnEnable() {
-    if (AudioSystem* s = AudioSystem::Instance()) {
-        s->AddSource(this);
-        registered_ = true;
-    }
+    Register();
     if (playOnAwake_ && clip_) Play();
 }
 

@@ -80,6 +80,7 @@ private:
     // The system went away first (shutdown): forget every voice.
     void Detach();
     AudioBackend* Backend() const;
+    void Register();
 
     std::shared_ptr<AudioClip> clip_;
     std::shared_ptr<AudioMixerGroup> group_;

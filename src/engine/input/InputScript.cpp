@@ -17,10 +17,17 @@ void InputScript::Add(InputScriptEvent event) {
     events_.insert(at, std::move(event));
 }
 
-InputScript& InputScript::Key(double t, KeyCode key, bool down) {
+namespace {
+InputScriptEvent At(double t, InputScriptEvent::Kind kind) {
     InputScriptEvent e;
     e.t = t;
-    e.kind = InputScriptEvent::Kind::Key;
+    e.kind = kind;
+    return e;
+}
+}  // namespace
+
+InputScript& InputScript::Key(double t, KeyCode key, bool down) {
+    InputScriptEvent e = At(t, InputScriptEvent::Kind::Key);
     e.key = key;
     e.down = down;
     Add(std::move(e));
@@ -30,45 +37,35 @@ InputScript& InputScript::Key(double t, KeyCode key, bool down) {
 InputScript& InputScript::Tap(double t, KeyCode key, double hold) { return Key(t, key, true).Key(t + hold, key, false); }
 
 InputScript& InputScript::Axis(double t, std::string axisName, float value) {
-    InputScriptEvent e;
-    e.t = t;
-    e.kind = InputScriptEvent::Kind::Axis;
+    InputScriptEvent e = At(t, InputScriptEvent::Kind::Axis);
     e.name = std::move(axisName);
     e.value = value;
     Add(std::move(e));
     return *this;
 }
 
-namespace {
-InputScriptEvent PointerEvent(double t, InputScriptEvent::Kind kind, int pointer, Vector2 position) {
-    InputScriptEvent e;
-    e.t = t;
-    e.kind = kind;
-    e.pointer = pointer;
-    e.position = position;
-    return e;
-}
-}  // namespace
-
 InputScript& InputScript::PointerDown(double t, int pointer, Vector2 position) {
-    Add(PointerEvent(t, InputScriptEvent::Kind::PointerDown, pointer, position));
-    return *this;
+    return Pointer(t, InputScriptEvent::Kind::PointerDown, pointer, position);
 }
 
 InputScript& InputScript::PointerMove(double t, int pointer, Vector2 position) {
-    Add(PointerEvent(t, InputScriptEvent::Kind::PointerMove, pointer, position));
-    return *this;
+    return Pointer(t, InputScriptEvent::Kind::PointerMove, pointer, position);
 }
 
 InputScript& InputScript::PointerUp(double t, int pointer, Vector2 position) {
-    Add(PointerEvent(t, InputScriptEvent::Kind::PointerUp, pointer, position));
+    return Pointer(t, InputScriptEvent::Kind::PointerUp, pointer, position);
+}
+
+InputScript& InputScript::Pointer(double t, InputScriptEvent::Kind kind, int pointer, Vector2 position) {
+    InputScriptEvent e = At(t, kind);
+    e.pointer = pointer;
+    e.position = position;
+    Add(std::move(e));
     return *this;
 }
 
 InputScript& InputScript::Button(double t, std::string buttonName, bool down) {
-    InputScriptEvent e;
-    e.t = t;
-    e.kind = InputScriptEvent::Kind::Button;
+    InputScriptEvent e = At(t, InputScriptEvent::Kind::Button);
     e.name = std::move(buttonName);
     e.down = down;
     Add(std::move(e));
@@ -76,9 +73,7 @@ InputScript& InputScript::Button(double t, std::string buttonName, bool down) {
 }
 
 InputScript& InputScript::TapObject(double t, std::string objectName) {
-    InputScriptEvent e;
-    e.t = t;
-    e.kind = InputScriptEvent::Kind::Tap;
+    InputScriptEvent e = At(t, InputScriptEvent::Kind::Tap);
     e.name = std::move(objectName);
     Add(std::move(e));
     return *this;

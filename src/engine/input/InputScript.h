@@ -64,5 +64,6 @@ public:
     double duration() const { return events_.empty() ? 0.0 : events_.back().t; }
 
 private:
+    InputScript& Pointer(double t, InputScriptEvent::Kind kind, int pointer, Vector2 position);
     std::vector<InputScriptEvent> events_;
 };

@@ -199,3 +199,19 @@ TEST(AudioSource, SurvivesTheAudioSystemGoingFirst) {
     Object::Destroy(s->gameObject());
     world.Tick();
 }
+
+TEST(AudioSource, SourcesMadeBeforeTheSystemStillFollowTheMixer) {
+    TestWorld world;
+    auto* s = GameObject::Create("Early")->AddComponent<AudioSource>();
+    AudioSystem audio(std::make_unique<NullAudioBackend>());
+    auto& null = static_cast<NullAudioBackend&>(audio.backend());
+    auto mixer = AudioMixer::Create("Engine");
+    auto group = mixer->AddGroup("Engine");
+    mixer->ExposeVolume("engineVol", group);
+    s->SetOutputAudioMixerGroup(group);
+    s->SetClip(TestTone(2.f));
+    s->Play();
+    mixer->SetFloat("engineVol", -80.f);
+    world.Tick();
+    EXPECT_EQ(null.Params(null.lastStarted()).volume, 0.f);
+}

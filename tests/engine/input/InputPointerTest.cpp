@@ -2,7 +2,6 @@
 
 #include "engine/input/InputRouting.h"
 #include "engine/input/InputTestSupport.h"
-#include "engine/platform/Screen.h"
 
 namespace {
 struct SinkRecord {
@@ -92,7 +91,7 @@ TEST(InputPointer, TheFirstFingerIsTheMouse) {
 
 TEST(InputPointer, PointerSinkHearsMouseAndFingersInWindowPixels) {
     InputWorld w;
-    Screen::SetSize(1000, 500);
+    ScopedScreenSize screen(1000, 500);
     SinkCapture sink;
     w.input.SetMousePosition({10, 20});
     w.input.SetMouseButton(0, true);

@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Screen.h"
 #include "support/TestWorld.h"
 
 struct InputWorld {
@@ -29,3 +30,12 @@ UpdateProbe<T>* MakeProbe(std::function<T()> read) {
     p->read = std::move(read);
     return p;
 }
+
+// Sets the screen size for one test and puts the previous one back after.
+struct ScopedScreenSize {
+    int width = Screen::width(), height = Screen::height();
+    ScopedScreenSize(int w, int h) { Screen::SetSize(w, h); }
+    ~ScopedScreenSize() { Screen::SetSize(width, height); }
+    ScopedScreenSize(const ScopedScreenSize&) = delete;
+    ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
+};

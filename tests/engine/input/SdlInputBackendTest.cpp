@@ -3,7 +3,6 @@
 #include "engine/input/InputRouting.h"
 #include "engine/input/InputTestSupport.h"
 #include "engine/input/SdlInputBackend.h"
-#include "engine/platform/Screen.h"
 
 namespace {
 SDL_Event Key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
@@ -41,7 +40,7 @@ TEST(InputSdl, TranslatesKeysByPosition) {
 
 TEST(InputSdl, EventsReachTheInputState) {
     InputWorld w;
-    Screen::SetSize(800, 600);
+    ScopedScreenSize screen(800, 600);
     SdlInputBackend sdl(w.input);
     auto* probe = MakeProbe<bool>([] { return Input::GetKeyDown(KeyCode::W); });
     sdl.OnSdlEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
