@@ -185,7 +185,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* c = content.get();
     RectTransform* v = viewRect();
     if (!c || !v || dragging_) return;
-    if (!v->ScreenPointToLocal(e.position, pointerStartLocal_)) return;
+    // From where the finger went down, so the content stays under it once the drag threshold is passed.
+    if (!v->ScreenPointToLocal(e.pressPosition, pointerStartLocal_)) return;
     contentStartPosition_ = c->anchoredPosition();
     dragPointer_ = e.pointerId;
     dragging_ = true;
