@@ -1,15 +1,18 @@
 #include "app/GameMain.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 
+#include "app/AppRuntime.h"
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/core/Content.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Showcase.h"
 
 namespace {
 
@@ -17,28 +20,19 @@ std::atomic<bool> g_stopSignal{false};
 
 void OnSignal(int) { g_stopSignal = true; }
 
-// The scenes the game registers. Until the game's own scenes exist, the start
-// scene is empty and the binary says so.
-void RegisterScenes() {
-    SceneManager::RegisterScene(0, "Start", [] { GameObject::Create("Start"); });
-}
-
-int RunFrames(Engine& engine, const AppOptions& o) {
-    using Clock = std::chrono::steady_clock;
-    const bool fixedStep = o.headless || o.frames > 0;
-    auto last = Clock::now();
-    for (int frame = 0; !engine.quitRequested(); ++frame) {
-        if (o.frames > 0 && frame >= o.frames) break;
-        if (g_stopSignal) engine.RequestQuit(0);
-        double dt = 1.0 / 60.0;
-        if (!fixedStep) {
-            auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        engine.Tick(dt);
+// Turns Ctrl+C and a terminal's hang-up into a normal quit, so progress is saved.
+struct SignalWatch : EngineSystem {
+    void BeginFrame() override {
+        if (g_stopSignal) Engine::Instance()->RequestQuit(0);
     }
-    return engine.exitCode();
+};
+
+void RegisterScenes(const AppOptions& o) {
+    if (o.showcase) {
+        SceneManager::RegisterScene(0, "Showcase", [] { Showcase::Build(); });
+        return;
+    }
+    SceneManager::RegisterScene(0, "Start", [] { GameObject::Create("Start"); });
 }
 
 }  // namespace
@@ -50,6 +44,13 @@ int GameMain(int argc, char** argv) {
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (!EnsureDir(dataDir)) return 1;
+    if (!o.contentDir.empty()) {
+        if (!std::filesystem::is_directory(o.contentDir)) {
+            std::cerr << "stuntyard: --content-dir " << o.contentDir << ": no such folder\n";
+            return 2;
+        }
+        Content::SetDir(o.contentDir);
+    }
 
     if (o.printPrefs) {
         Log::SetStderr(false);
@@ -66,11 +67,25 @@ int GameMain(int argc, char** argv) {
 
     int code = 0;
     {
-        Engine engine;
-        RegisterScenes();
+        RuntimeOptions ro;
+        ro.headless = o.headless;
+        // A screenshot with no display still gets a real GL context, offscreen.
+        ro.offscreen = !o.headless && !o.screenshot.empty() && !std::getenv("DISPLAY") &&
+                       !std::getenv("WAYLAND_DISPLAY");
+        ro.width = o.width;
+        ro.height = o.height;
+        ro.fullscreen = o.fullscreen;
+        AppRuntime runtime(ro);
+        SignalWatch signals;
+        runtime.engine().AddSystem(&signals);
+        RegisterScenes(o);
         SceneManager::LoadScene(0);
-        Log::Info("Stuntyard engine started with an empty start scene (no game scenes yet)");
-        code = RunFrames(engine, o);
+        if (!o.showcase) Log::Info("Stuntyard engine started with an empty start scene (no game scenes yet)");
+        RunOptions run;
+        run.frames = o.frames;
+        run.screenshotPath = o.screenshot;
+        code = Platform::Run(run);
+        runtime.engine().RemoveSystem(&signals);
     }
     // A normal quit saves.
     PlayerPrefs::Close();

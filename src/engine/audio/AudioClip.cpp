@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Content.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -99,5 +101,5 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadContent(const std::string& relative) {
-    return Load(std::string(STUNTYARD_SOURCE_CONTENT_DIR) + "/" + relative);
+    return Load(Content::Path(relative));
 }

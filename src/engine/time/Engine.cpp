@@ -19,6 +19,12 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    DestroyAllObjects();
+    coroutines_.clear();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Engine::DestroyAllObjects() {
     // Tear the scene down with its moments (OnDisable, OnDestroy), as a quit would.
     std::vector<Ref<GameObject>> roots;
     for (auto& go : objects_)
@@ -26,8 +32,7 @@ Engine::~Engine() {
     for (auto& r : roots)
         if (GameObject* go = r.get(); go && !go->dead_) DestroyTree(go);
     SweepDeadObjects();
-    coroutines_.clear();
-    if (instance_ == this) instance_ = nullptr;
+    SweepCoroutines();
 }
 
 // --- The frame ---------------------------------------------------------------------

@@ -47,6 +47,10 @@ public:
     // Runs `frames` frames of `dt` each.
     void Run(int frames, double dt);
 
+    // Destroys every object now, with its moments (OnDisable, OnDestroy), keeping
+    // the systems: shutdown does this first, while what components talk to lives.
+    void DestroyAllObjects();
+
     // --- Systems -------------------------------------------------------------------
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
