@@ -73,12 +73,13 @@ float ShadowAt(vec3 n, float ndl) {
     float bias = 0.0008 + 0.0015 * (1.0 - ndl);
     c.z -= bias;
     if (uShadowMode == 1) return texture(uShadowMap, c);
+    // Four bilinear compares (each already a 2×2 filter) give a soft 4×4 footprint.
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel * 1.25, c.z));
-    return sum / 9.0;
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, c.z));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * texel, c.z));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, c.z));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * texel, c.z));
+    return sum * 0.25;
 }
 
 void main() {

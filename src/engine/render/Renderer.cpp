@@ -86,6 +86,9 @@ struct Renderer::Impl {
             cameraPos, gloss, doubleSided, fogMode, fogParams, fogColor;
     };
 
+    // A CPU rasteriser (Mesa's llvmpipe) pays for every multisample in full: more than
+    // twice the frame time at 4×. There the picture stays single-sampled.
+    bool softwareRasterizer = false;
     GLuint meshProgram = 0, depthProgram = 0, skyProgram = 0, billboardProgram = 0, compositeProgram = 0,
            uiProgram = 0;
     MeshUniforms mu{};
@@ -255,6 +258,7 @@ struct Renderer::Impl {
         GLint maxSamples = 0;
         gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         wantSamples = std::min(wantSamples, static_cast<int>(maxSamples));
+        if (softwareRasterizer) wantSamples = 0;
         if (wantSamples < 2) wantSamples = 0;
         if (finalFbo && w == outW && h == outH && sw == sceneW && sh == sceneH && wantSamples == samples) return true;
         DeleteTargets();
@@ -475,7 +479,11 @@ Renderer::Renderer(void* (*getProc)(const char*)) : impl_(std::make_unique<Impl>
     impl_->ok = impl_->Init();
     if (impl_->ok) {
         instance_ = this;
-        Log::Info("Renderer ready: " + driverInfo());
+        const std::string info = driverInfo();
+        impl_->softwareRasterizer = info.find("llvmpipe") != std::string::npos ||
+                                    info.find("softpipe") != std::string::npos;
+        Log::Info("Renderer ready: " + info +
+                  (impl_->softwareRasterizer ? " (software rasteriser: no multisampling)" : ""));
     } else {
         Log::Error("Renderer could not be initialised");
     }
@@ -486,6 +494,10 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const { return impl_->ok; }
+
+void Renderer::Finish() {
+    if (impl_->ok) impl_->gl.Finish();
+}
 
 std::string Renderer::driverInfo() const {
     if (!impl_->gl.GetString) return "no GL";
@@ -620,11 +632,6 @@ void Renderer::Impl::RenderFrame(Renderer::FrameStats& stats_) {
         const int fogMode = fogOn ? 1 + static_cast<int>(RenderSettings::fogMode()) : 0;
         const Vector3 fogColor = Linear(RenderSettings::fogColor());
 
-        std::shared_ptr<Material> sky = RenderSettings::skybox();
-        if (cam->clearFlags == CameraClearFlags::Skybox && sky && sky->shader()->isSkybox()) {
-            DrawSky(*sky, viewProj.inverse(), camPos, sun ? -lightDir : Vector3{0.3f, 0.5f, 0.8f}.normalized(), stats_);
-        }
-
         // Opaque then transparent meshes.
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
@@ -660,6 +667,14 @@ void Renderer::Impl::RenderFrame(Renderer::FrameStats& stats_) {
         gl.Disable(GL_BLEND);
         gl.DepthMask(GL_TRUE);
         for (const DrawItem& item : opaque) DrawMesh(item, shadowMode, stats_);
+
+        // The sky after the opaque meshes: it sits on the far plane, so the depth test
+        // leaves only the pixels that really show sky to its (costly) shader.
+        std::shared_ptr<Material> sky = RenderSettings::skybox();
+        if (cam->clearFlags == CameraClearFlags::Skybox && sky && sky->shader()->isSkybox()) {
+            DrawSky(*sky, viewProj.inverse(), camPos, sun ? -lightDir : Vector3{0.3f, 0.5f, 0.8f}.normalized(), stats_);
+            gl.UseProgram(r.meshProgram);
+        }
 
         DrawBlobShadows(viewProj, camPos, fogMode, stats_);
 
@@ -718,7 +733,8 @@ void Renderer::Impl::DrawSky(const Material& sky, const Matrix4x4& invViewProj, 
                              const Vector3& sunDirDefault, Renderer::FrameStats& stats) {
     const GLuint p = skyProgram;
     gl.UseProgram(p);
-    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_BLEND);

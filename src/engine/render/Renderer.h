@@ -38,6 +38,9 @@ public:
     // window's back buffer (the window presents it at the end of the frame).
     void Render() override;
     const FrameStats& lastFrame() const { return stats_; }
+    // Waits until the GPU (or llvmpipe's threads) finished the submitted work, so a
+    // timer around a frame measures all of it.
+    void Finish();
     // GL version and renderer strings of the context ("4.5 (Core Profile) Mesa ...").
     std::string driverInfo() const;
 
