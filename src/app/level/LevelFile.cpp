@@ -42,7 +42,7 @@ constexpr TypeEntry kTypes[] = {
 class ObjectReader {
 public:
     ObjectReader(const json& object, std::string where) : object_(object), where_(std::move(where)) {
-        if (!object_.is_object()) Fail(Prefix() + "must be an object");
+        if (!object_.is_object()) Fail(where_.empty() ? "the file must hold one JSON object" : Prefix() + "must be an object");
     }
 
     bool Has(const char* key) const { return object_.contains(key); }
