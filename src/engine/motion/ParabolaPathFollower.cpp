@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -109,15 +110,40 @@ void ParabolaPathFollower::FollowParabola() {
         Log::Warning("ParabolaPathFollower on '" + gameObject()->name() + "' needs at least two markers under its root");
         return;
     }
+    UnfreezeRotation();  // a restart gives back what the last flight froze
     animationTime = 0.f;
     segment_ = 0;
     nextParbola = false;
     Animation = true;
-    if (GameObject* p = Player.get()) p->transform()->SetPosition(markers_.front());
+    lastPoint_ = markers_.front();
+    body_.reset();
+    if (GameObject* p = Player.get()) {
+        p->transform()->SetPosition(markers_.front());
+        body_ = p->GetComponent<Rigidbody>();
+        FreezeBody();
+    }
     onStart.Invoke();
 }
 
-void ParabolaPathFollower::Stop() { Animation = false; }
+void ParabolaPathFollower::Stop() {
+    Animation = false;
+    UnfreezeRotation();
+}
+
+void ParabolaPathFollower::FreezeBody() {
+    Rigidbody* rb = body_.get();
+    if (!rb || rb->freezeRotation()) return;
+    if (!frozen_) savedConstraints_ = rb->constraints();
+    frozen_ = true;
+    rb->SetFreezeRotation(true);
+    rb->SetAngularVelocity(Vector3::zero());
+}
+
+void ParabolaPathFollower::UnfreezeRotation() {
+    if (!frozen_) return;
+    frozen_ = false;
+    if (Rigidbody* rb = body_.get()) rb->SetConstraints(savedConstraints_);
+}
 
 void ParabolaPathFollower::Place() {
     GameObject* p = Player.get();
@@ -127,7 +153,14 @@ void ParabolaPathFollower::Place() {
     int seg = SegmentAt(bent);
     nextParbola = seg != segment_;
     segment_ = seg;
-    if (p) p->transform()->SetPosition(PointAtTime(bent));
+    const Vector3 point = PointAtTime(bent);
+    if (p) p->transform()->SetPosition(point);
+    if (Rigidbody* rb = body_.get()) {
+        FreezeBody();
+        // The body travels with the arc between placements and keeps its pace at the end.
+        if (float dt = Time::deltaTime(); dt > 0.f) rb->SetVelocity((point - lastPoint_) / dt);
+    }
+    lastPoint_ = point;
 }
 
 void ParabolaPathFollower::Update() {
@@ -141,6 +174,9 @@ void ParabolaPathFollower::Update() {
 void ParabolaPathFollower::Finish() {
     Animation = false;
     animationTime = std::numeric_limits<float>::max();
+    UnfreezeRotation();
+    if (Rigidbody* rb = body_.get(); rb && reduceVelocity && velocityReducer != 0.f)
+        rb->SetVelocity(rb->velocity() / velocityReducer);
     OnArcComplete();
     onComplete.Invoke();
 }

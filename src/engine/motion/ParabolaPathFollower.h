@@ -6,6 +6,10 @@
 // thrown body would. Timing is what jump sequences hang on, so the follower tells
 // how far it is and how long is left, and raises onStart and onComplete.
 //
+// When the carried object has a Rigidbody, its spin is frozen during the flight
+// (its constraints are given back at the landing) and its velocity follows the
+// arc, so it lands with the arc's momentum instead of dropping dead.
+//
 // Game code that needs more (effects before the landing, rules for particular
 // arcs) derives from it and overrides the hooks, or reads timeRemaining().
 #include <vector>
@@ -13,10 +17,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/motion/AnimationCurve.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+
+class Rigidbody;
 
 class ParabolaPathFollower : public Component {
 public:
@@ -82,6 +89,8 @@ protected:
     virtual void OnArcFrame() {}
     // At the landing, before onComplete.
     virtual void OnArcComplete() {}
+    // Gives the carried body back its own rotation constraints (also done at the landing).
+    void UnfreezeRotation();
 
 private:
     struct Segment {
@@ -96,6 +105,12 @@ private:
     int SegmentAt(float seconds) const;
     void Place();
     void Finish();
+    void FreezeBody();
+
+    Ref<Rigidbody> body_;
+    RigidbodyConstraints savedConstraints_ = RigidbodyConstraints::None;
+    bool frozen_ = false;
+    Vector3 lastPoint_;
 
     std::vector<Vector3> markers_;
     std::vector<Segment> segments_;

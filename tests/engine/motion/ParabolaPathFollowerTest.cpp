@@ -1,6 +1,9 @@
 #include "engine/motion/ParabolaPathFollower.h"
 
 #include "engine/motion/MotionTestSupport.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -145,6 +148,39 @@ TEST(MotionParabolaPathFollower, SpeedCurveBendsTimeNotThePathAndAutostartRuns) 
     r.follower->Stop();
     w.Frames(60);
     EXPECT_EQ(r.completes, 1) << "a stopped arc does not complete";
+}
+
+TEST(MotionParabolaPathFollower, CarriesABodyWithoutSpinAndLandsItWithTheArcsMomentum) {
+    struct Case {
+        bool reduce;
+        float landingSpeedFactor;
+    } cases[] = {{false, 1.f}, {true, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduce ? "reduced" : "kept");
+        TestWorld w;
+        PhysicsWorld physics;
+        ArcRig<> r({{0, 2, 0}, {0, 10, 20}, {0, 2, 40}});
+        r.car->AddComponent<BoxCollider>();
+        auto* rb = r.car->AddComponent<Rigidbody>();
+        rb->SetConstraints(RigidbodyConstraints::FreezePositionX);
+        r.follower->duration = 2.f;
+        r.follower->reduceVelocity = c.reduce;
+        r.follower->velocityReducer = 2.f;
+        rb->SetAngularVelocity({0, 3, 0});
+        r.follower->FollowParabola();
+        const Quaternion heading = r.car->transform()->rotation();
+        w.Frames(50);
+        EXPECT_TRUE(rb->freezeRotation());
+        EXPECT_TRUE(Near(r.pos(), {0, 10, 20}, 1e-2f)) << "gravity does not pull it off the arc";
+        w.Frames(50);
+        EXPECT_EQ(r.completes, 1);
+        EXPECT_LT(Quaternion::Angle(r.car->transform()->rotation(), heading), 0.5f) << "no spin in flight";
+        EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezePositionX) << "its own constraints are back";
+        // The arc lands going 20 m/s ahead and 16 m/s down (4 × 8 m of rise over 2 s).
+        Vector3 v = rb->velocity();
+        EXPECT_NEAR(v.z, 20.f * c.landingSpeedFactor, 0.5f);
+        EXPECT_NEAR(v.y, -16.f * c.landingSpeedFactor, 0.5f);
+    }
 }
 
 }  // namespace
