@@ -272,10 +272,37 @@ const char* const kCompositeFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform sampler2D uScene;
 uniform float uVignette;
+uniform int uSmoothEdges;   // on when the scene was not multisampled
 out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Edge smoothing in one pass: find the local edge direction from the four diagonal
+// neighbours and blend along it, leaving flat areas untouched.
+vec3 SmoothEdges(vec2 uv) {
+    vec2 px = 1.0 / vec2(textureSize(uScene, 0));
+    vec3 m = texture(uScene, uv).rgb;
+    float lm = Luma(m);
+    float nw = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * px).rgb);
+    float ne = Luma(texture(uScene, uv + vec2(1.0, 1.0) * px).rgb);
+    float sw = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * px).rgb);
+    float se = Luma(texture(uScene, uv + vec2(1.0, -1.0) * px).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) return m;
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * px;
+    vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    return (lb < lo || lb > hi) ? a : b;
+}
+
 void main() {
     vec2 uv = vNdc * 0.5 + 0.5;
-    vec3 c = texture(uScene, uv).rgb;
+    vec3 c = uSmoothEdges == 1 ? SmoothEdges(uv) : texture(uScene, uv).rgb;
     float v = 1.0 - uVignette * dot(vNdc * 0.75, vNdc * 0.75);
     fragColor = vec4(c * v, 1.0);
 }

@@ -704,6 +704,7 @@ void Renderer::Impl::RenderFrame(Renderer::FrameStats& stats_) {
         gl.UseProgram(r.compositeProgram);
         gl.Uniform1i(r.Loc(r.compositeProgram, "uScene"), 0);
         gl.Uniform1f(r.Loc(r.compositeProgram, "uVignette"), kVignette);
+        gl.Uniform1i(r.Loc(r.compositeProgram, "uSmoothEdges"), r.samples > 0 ? 0 : 1);
         gl.ActiveTexture(GL_TEXTURE0);
         gl.BindTexture(GL_TEXTURE_2D, r.sceneTex);
         gl.BindVertexArray(r.emptyVao);
