@@ -54,8 +54,10 @@ PlatformMode Platform::Init(const PlatformOptions& o) {
     if (o.headless) return GoHeadless(o, "asked for");
     if (o.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    } else if (!HaveDisplay()) {
-        return GoHeadless(o, "no display found");
+    } else {
+        // An earlier offscreen run in this process must not keep the window off screen.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!HaveDisplay()) return GoHeadless(o, "no display found");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return GoHeadless(o, std::string("no video: ") + SDL_GetError());
     s.videoInitialised = true;

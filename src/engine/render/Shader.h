@@ -1,6 +1,13 @@
 #pragma once
 // Named shading models the renderer knows. Materials point at one; game data picks
-// them by name (as track looks switch between a city and a space shader).
+// them by name (as track looks switch between a city and a space shader). Built in:
+//   "Standard", "Legacy Shaders/Diffuse"   lit, opaque (sun, ambient, shadows, fog, emission)
+//   "Standard (Double Sided)"              the same, both faces drawn
+//   "Transparent/Diffuse"                  lit, alpha blended
+//   "Unlit/Color", "Unlit/Texture"         colour × texture as is, opaque
+//   "Unlit/Transparent"                    unlit, alpha blended, both faces
+//   "Particles/Additive", "Particles/Alpha Blended"
+//   "Skybox/Gradient"                      the sky (see Sky.h for its properties)
 #include <string>
 #include <string_view>
 #include <vector>
