@@ -40,5 +40,21 @@ bool Canvas::isRootCanvas() const {
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
-void Canvas::OnEnable() { UIContext::Instance().Register(this); }
+void Canvas::ApplyOverlayPose() {
+    Transform* t = transform();
+    RectTransform* rt = rectTransform();
+    if (renderMode != RenderMode::ScreenSpaceOverlay || t->parent() || !rt) return;
+    const UIContext& ui = UIContext::Instance();
+    float s = scaleFactor();
+    Vector3 pos{rt->pivot().x * ui.screenWidth(), rt->pivot().y * ui.screenHeight(), 0.f};
+    if (t->localPosition() != pos) t->SetLocalPosition(pos);
+    if (t->localRotation() != Quaternion::identity()) t->SetLocalRotation(Quaternion::identity());
+    if (t->localScale() != Vector3{s, s, 1.f}) t->SetLocalScale({s, s, 1.f});
+}
+
+void Canvas::OnEnable() {
+    UIContext::Instance().Register(this);
+    // Positions read before the first frame's layout already mean window pixels.
+    ApplyOverlayPose();
+}
 void Canvas::OnDisable() { UIContext::Instance().Unregister(this); }

@@ -6,7 +6,8 @@
 // width, 1 the height, and the default 0.5 keeps the layout balanced from 16:9
 // monitors to 19.5:9 phones. A world-space canvas is a rectangle of sizeDelta
 // units placed by its Transform (scale it down, e.g. 0.01, to size it in metres);
-// it is projected through the camera and drawn over the scene.
+// it is projected through the camera and drawn over the scene. A Canvas inside
+// another canvas's tree is drawn as part of that tree (its own settings unused).
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -33,6 +34,9 @@ public:
 
     // The overlay scale for a window of `screen` pixels.
     static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+    // Poses a root overlay canvas in window pixels (y up) at its scale, so the world
+    // positions of its elements are screen positions (layout keeps this up to date).
+    void ApplyOverlayPose();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,6 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIContext.h"
 
 namespace {
@@ -19,8 +22,26 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
+const RectTransform::Parts& RectTransform::parts() const {
+    const auto& list = gameObject()->components();
+    bool same = list.size() == partsKey_.size();
+    for (size_t i = 0; same && i < list.size(); ++i) same = list[i].get() == partsKey_[i];
+    if (same) return parts_;
+    partsKey_.clear();
+    parts_ = Parts{};
+    for (const auto& owned : list) {
+        Component* c = owned.get();
+        partsKey_.push_back(c);
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !parts_.canvas) parts_.canvas = canvas;
+        if (auto* mask = dynamic_cast<RectMask2D*>(c); mask && !parts_.mask) parts_.mask = mask;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c)) parts_.groups.push_back(group);
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) parts_.graphics.push_back(graphic);
+    }
+    return parts_;
+}
+
 bool RectTransform::IsOverlayRoot() const {
-    const Canvas* c = GetComponent<Canvas>();
+    const Canvas* c = parts().canvas;
     return c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas();
 }
 

@@ -11,10 +11,15 @@
 // localRotation and localScale turn and scale the drawn and hit-tested rectangle
 // (pop-in animations, spinning icons). Setting the Transform's localPosition from
 // outside is read back into anchoredPosition at the next read or layout.
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask2D;
 
 class RectTransform : public Component {
 public:
@@ -89,6 +94,16 @@ public:
     const LayoutResult& layoutResult() const { return result_; }
     Rect layoutRect() const { return layoutRect_; }
 
+    // The UI components beside this one, looked up again only when the object's
+    // component list changes (the layout walk reads them for every element, every frame).
+    struct Parts {
+        Canvas* canvas = nullptr;
+        RectMask2D* mask = nullptr;
+        std::vector<CanvasGroup*> groups;
+        std::vector<Graphic*> graphics;
+    };
+    const Parts& parts() const;
+
 private:
     RectTransform* parentRect() const;
     // Size and anchor reference point inside a parent of this local rect.
@@ -107,6 +122,8 @@ private:
     mutable Vector3 anchored_;
     mutable Vector3 written_;     // the localPosition this component last wrote
     mutable bool synced_ = false;  // written_ valid
+    mutable std::vector<const Component*> partsKey_;
+    mutable Parts parts_;
     LayoutResult result_;
     Rect layoutRect_;
     int drawOrder_ = -1;

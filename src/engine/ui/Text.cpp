@@ -144,12 +144,19 @@ void Text::PopulateMesh(UIMesh& mesh, const UIMeshContext& ctx) {
     if (!font || text.empty()) return;
     // Window size changes move the atlas choice; fold the pixel scale into the key coarsely.
     float scaleBucket = std::round(ctx.pixelScale * 64.f) / 64.f;
-    CacheKey key{text, fontSize, fontStyle, ctx.rect.x, ctx.rect.y, ctx.rect.width, ctx.rect.height, alignment, horizontalOverflow,
-                 verticalOverflow, lineSpacing, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize,
-                 static_cast<int>(scaleBucket * 1024.f)};
-    if (!cached_ || !(key == key_)) {
-        Build(*font, ctx.rect, scaleBucket > 0.f ? scaleBucket : 1.f);
-        key_ = std::move(key);
+    // Compared field by field first, so an unchanged label costs no string copy per frame.
+    const int atlasKey = static_cast<int>(scaleBucket * 1024.f);
+    const Rect& r = ctx.rect;
+    bool same = cached_ && key_.text == text && key_.fontSize == fontSize && key_.style == fontStyle &&
+                key_.x == r.x && key_.y == r.y && key_.width == r.width && key_.height == r.height &&
+                key_.alignment == alignment && key_.hwrap == horizontalOverflow && key_.vwrap == verticalOverflow &&
+                key_.lineSpacing == lineSpacing && key_.bestFit == resizeTextForBestFit &&
+                key_.minSize == resizeTextMinSize && key_.maxSize == resizeTextMaxSize && key_.atlasSize == atlasKey;
+    if (!same) {
+        Build(*font, r, scaleBucket > 0.f ? scaleBucket : 1.f);
+        key_ = CacheKey{text, fontSize, fontStyle, r.x, r.y, r.width, r.height, alignment, horizontalOverflow,
+                        verticalOverflow, lineSpacing, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize,
+                        atlasKey};
         cached_ = true;
     }
     mesh.texture = texture_;

@@ -79,8 +79,7 @@ private:
         float lineSpacing;
         bool bestFit;
         int minSize, maxSize;
-        int atlasSize;
-        bool operator==(const CacheKey&) const = default;
+        int atlasSize;  // the pixel scale, coarsely
     };
     int ResolveSize(const Font& font, const std::vector<uint32_t>& cps, const Rect& r) const;
     void Build(Font& font, const Rect& r, float pixelScale);

@@ -23,14 +23,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); }
-
-template <class T>
-bool Enabled(GameObject* go) {
-    for (T* c : go->GetComponents<T>())
-        if (c->enabled()) return true;
-    return false;
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); }
 
 // One pass over every active canvas, back to front: places each rectangle,
 // records where it landed on screen, and optionally collects pointer targets and
@@ -73,14 +66,7 @@ private:
         if (overlay) {
             float s = canvas->scaleFactor();
             Vector2 pivot = rt->pivot();
-            // A root overlay canvas is posed in window pixels (y up), so world positions of its
-            // elements are screen positions.
-            if (!t->parent()) {
-                Vector3 pos{pivot.x * w_, pivot.y * h_, 0.f};
-                if (t->localPosition() != pos) t->SetLocalPosition(pos);
-                if (t->localRotation() != Quaternion::identity()) t->SetLocalRotation(Quaternion::identity());
-                if (t->localScale() != Vector3{s, s, 1.f}) t->SetLocalScale({s, s, 1.f});
-            }
+            canvas->ApplyOverlayPose();
             // Canvas units → window pixels, top-left origin.
             Matrix4x4 toScreen;
             toScreen.at(0, 0) = s;
@@ -98,7 +84,6 @@ private:
     }
 
     void Visit(RectTransform* rt, const Rect* parentRect, Vector2 rootSize, bool overlayRoot, State st) {
-        GameObject* go = rt->gameObject();
         rt->ApplyLayout(parentRect, rootSize, overlayRoot);
         Rect r = rt->layoutRect();
         RectTransform::LayoutResult result;
@@ -109,16 +94,18 @@ private:
         result.clip = st.clip;
         rt->StoreLayoutResult(result, order_++, stamp_);
 
-        for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        const RectTransform::Parts& parts = rt->parts();
+        for (CanvasGroup* g : parts.groups) {
+            if (!g->enabled() || g->IsDestroyRequested()) continue;
             st.alpha *= Mathf::Clamp01(g->alpha);
             if (!g->blocksRaycasts) st.blocks = false;
         }
         Rect ownClip = st.clip;
-        if (Enabled<RectMask2D>(go)) st.clip = Intersect(st.clip, rt->screenRect());
+        if (parts.mask && parts.mask->enabled() && !parts.mask->IsDestroyRequested())
+            st.clip = Intersect(st.clip, rt->screenRect());
 
-        for (Graphic* g : go->GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (Graphic* g : parts.graphics) {
+            if (!g->isActiveAndEnabled() || g->IsDestroyRequested()) continue;
             if (targets_ && g->raycastTarget && st.blocks) targets_->push_back({Ref<Graphic>(g), ownClip});
             if (out_) Draw(g, rt, r, ownClip, st.alpha);
         }
@@ -140,10 +127,14 @@ private:
         const Matrix4x4& m = rt->layoutResult().toScreen;
         size_t base = out_->vertices.size();
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        // Overlay elements map affinely (the common case, done without the full product).
+        const float a = m.at(0, 0), b = m.at(0, 1), tx = m.at(0, 3);
+        const float c = m.at(1, 0), d = m.at(1, 1), ty = m.at(1, 3);
         for (const UIMeshVertex& v : mesh_.vertices) {
-            Vector4 p = m * Vector4{v.position.x, v.position.y, 0.f, 1.f};
-            float x = p.x, y = p.y;
+            float x = a * v.position.x + b * v.position.y + tx;
+            float y = c * v.position.x + d * v.position.y + ty;
             if (projected_) {
+                Vector4 p = m * Vector4{v.position.x, v.position.y, 0.f, 1.f};
                 // Behind the camera: drop the whole graphic rather than draw it inside out.
                 if (p.w <= 1e-5f) {
                     out_->vertices.resize(base);

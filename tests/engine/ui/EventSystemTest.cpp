@@ -33,7 +33,7 @@ TEST_P(UIEventSystemWindows, TapsHitAnchoredButtonsInEveryWindow) {
     EXPECT_EQ(clicks, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, UIEventSystemWindows,
+INSTANTIATE_TEST_SUITE_P(UIWindows, UIEventSystemWindows,
                          ::testing::Values(HitCase{1920, 1080}, HitCase{1280, 720}, HitCase{2340, 1080}));
 
 using UIEventSystem = UITest;

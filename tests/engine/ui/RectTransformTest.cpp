@@ -52,7 +52,7 @@ TEST_P(UIRectTransformWindows, AnchorsPlaceElementsInEveryWindow) {
     EXPECT_NEAR(canvas->canvasSize().y * s, H, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, UIRectTransformWindows,
+INSTANTIATE_TEST_SUITE_P(UIWindows, UIRectTransformWindows,
                          ::testing::Values(WindowCase{1920, 1080, 1.f}, WindowCase{1280, 720, 2.f / 3.f},
                                            // 19.5:9 phone: sqrt(2340/1920 × 1080/1080)
                                            WindowCase{2340, 1080, 1.10397f}, WindowCase{3840, 2160, 2.f}));
@@ -141,12 +141,18 @@ TEST_F(UIRectTransform, WorldSpaceCanvasFollowsItsCarrierThroughTheCamera) {
     EXPECT_NEAR(r.center().x, 960.f, 0.5f);
     EXPECT_NEAR(r.center().y, 540.f, 0.5f);
 
-    // Moving the car moves the countdown; behind the camera it draws nothing.
+    // Moving the car moves the countdown, for the eye and for the pointer; behind the
+    // camera it draws nothing.
     UI::CreateImage("Ring", timer->transform(), Color::white());
     car->transform()->SetPosition({1.f, 0.f, 10.f});
     CollectUIDrawData(info, data);
-    EXPECT_GT(timer->rectTransform()->screenRect().center().x, 960.f + 100.f);
+    Vector2 centre = timer->rectTransform()->screenRect().center();
+    EXPECT_GT(centre.x, 960.f + 100.f);
     EXPECT_FALSE(data.vertices.empty());
+    auto hits = events.RaycastAll(centre);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Ring");
+    EXPECT_TRUE(events.RaycastAll(centre + Vector2{120.f, 0.f}).empty());
     car->transform()->SetPosition({0.f, 0.f, -10.f});
     CollectUIDrawData(info, data);
     EXPECT_TRUE(data.vertices.empty());
