@@ -161,6 +161,12 @@ Vector3 Rigidbody::GetRelativePointVelocity(const Vector3& localPoint) const {
     return GetPointVelocity(transform()->TransformPoint(localPoint));
 }
 
+float Rigidbody::EffectiveMassAt(const Vector3& worldPoint, const Vector3& direction) const {
+    if (!inWorld_ || isKinematic_) return 0.f;
+    const float denominator = body_->computeImpulseDenominator(ToBt(worldPoint), ToBt(direction));
+    return denominator > 1e-12f ? 1.f / denominator : 0.f;
+}
+
 // --- Pose ---------------------------------------------------------------------------------------
 
 Vector3 Rigidbody::position() const { return transform()->position(); }

@@ -69,6 +69,9 @@ public:
     Vector3 GetPointVelocity(const Vector3& worldPoint) const;
     // Velocity of a point given in the body's local space.
     Vector3 GetRelativePointVelocity(const Vector3& localPoint) const;
+    // The mass the body presents to a push at a world point along a unit direction:
+    // the impulse that changes that point's speed along it by 1 m/s (0 when immovable).
+    float EffectiveMassAt(const Vector3& worldPoint, const Vector3& direction) const;
 
     // --- Pose ---------------------------------------------------------------------------------
     // The body's pose (the transform's, as of the last step or teleport).
