@@ -1,10 +1,9 @@
 #include "services/DeploymentSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "services/TextFile.h"
 
 namespace {
 
@@ -106,16 +105,22 @@ std::optional<DeploymentSettings> DeploymentSettings::FromJson(const std::string
 }
 
 std::optional<DeploymentSettings> DeploymentSettings::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         Log::Error("Cannot read settings file " + path + ": it does not exist or is not readable");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string why;
-    auto s = FromJson(text.str(), &why);
+    auto s = FromJson(*text, &why);
     if (!s) Log::Error("Cannot use settings file " + path + ": " + why);
+    return s;
+}
+
+DeploymentSettings DeploymentSettings::Resolve(const std::string& settingsFile, const std::string& configUrl) {
+    DeploymentSettings s;
+    if (!settingsFile.empty())
+        if (auto read = FromFile(settingsFile)) s = std::move(*read);
+    if (!configUrl.empty()) s.remoteConfigUrl = configUrl;
     return s;
 }
 

@@ -46,6 +46,10 @@ struct DeploymentSettings {
     // nullopt, with one error line naming the file and the problem, when it
     // cannot be read or used.
     static std::optional<DeploymentSettings> FromFile(const std::string& path);
+    // What the game binary runs with: the settings file when one is named
+    // (empty defaults, after its error line, when it cannot be used, so the
+    // game still starts), then a non-empty `configUrl` flag over the file's endpoint.
+    static DeploymentSettings Resolve(const std::string& settingsFile, const std::string& configUrl);
 
     // --- Logging ----------------------------------------------------------------------------------
     // One line for the log: what is configured, without the SDK key's value.

@@ -1,6 +1,10 @@
 #include "services/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "support/TestWorld.h"
 
@@ -70,6 +74,25 @@ TEST(DeploymentSettingsTest, AMissingFileIsNamedInOneErrorLine) {
     EXPECT_FALSE(DeploymentSettings::FromFile("/nonexistent/settings.json"));
     EXPECT_EQ(world.log().Lines().size(), 1u);
     EXPECT_TRUE(world.log().Contains("/nonexistent/settings.json"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeploymentSettingsTest, TheConfigUrlFlagOverridesTheFileAndABadFileStillStarts) {
+    TestWorld world;
+    auto path = std::filesystem::temp_directory_path() / ("stuntyard-settings-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path) << R"({"remote_config_url": "http://file.example/config", "rewarded": 3})";
+    auto fromFile = DeploymentSettings::Resolve(path.string(), "");
+    EXPECT_EQ(fromFile.remoteConfigUrl, "http://file.example/config");
+    auto flagged = DeploymentSettings::Resolve(path.string(), "http://127.0.0.1:9/config");
+    EXPECT_EQ(flagged.remoteConfigUrl, "http://127.0.0.1:9/config");
+    std::ofstream(path) << "{broken";
+    auto broken = DeploymentSettings::Resolve(path.string(), "http://127.0.0.1:9/config");
+    EXPECT_EQ(broken.remoteConfigUrl, "http://127.0.0.1:9/config");
+    EXPECT_TRUE(world.log().Contains(path.string()));
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/config/RemoteDataHandler.h"
 #include "game/progress/DataStorage.h"
 #include "services/DeploymentSettings.h"
+#include "services/TestAdOverlay.h"
 
 int CreatePersistentObjects(const JsonGameData& builtin, const DeploymentSettings& settings,
                             const PersistentObjectsOptions& options) {
@@ -47,6 +48,8 @@ int CreatePersistentObjects(const JsonGameData& builtin, const DeploymentSetting
         GameObject::Create("FbAnalytics")->AddComponent<FbAnalytics>();
         ++made;
     }
+    // The built-in test network's advertisements need something to be seen on.
+    if (!Object::FindObjectOfType<TestAdOverlay>(true) && TestAdOverlay::CreateIfNeeded()) ++made;
     return made;
 }
 

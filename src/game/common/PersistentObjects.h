@@ -1,8 +1,8 @@
 #pragma once
 // The objects that live for the whole run, made once by the boot scene's
 // builder: the progress store, the configuration record holder and its
-// fetcher, the quality adjuster, the ad facade, the analytics facade and the
-// plug-in settings. Later scenes reach them through their Instance statics
+// fetcher, the quality adjuster, the ad facade, the analytics facade, the
+// plug-in settings and, with the built-in test-ad network, its overlay. Later scenes reach them through their Instance statics
 // (DataStorage::instance, RemoteDataHandler::Instance,
 // RemoteConfigDataFetcher::Instance, AdjustQualityBasedOnRAM::Instance,
 // AdsManagerWrapper::Instance, FbAnalytics::Instance()).

@@ -1,12 +1,11 @@
 #include "game/config/JsonGameData.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "services/TextFile.h"
 
 namespace {
 
@@ -203,15 +202,13 @@ std::optional<int> JsonGameData::LevelSlot(std::string_view levelID) const {
 }
 
 std::optional<JsonGameData> JsonGameData::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         Log::Error("Cannot read configuration file " + path + ": it does not exist or is not readable");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string why;
-    auto record = FromJson(text.str(), &why);
+    auto record = FromJson(*text, &why);
     if (!record) Log::Error("Cannot use configuration file " + path + ": " + why);
     return record;
 }
