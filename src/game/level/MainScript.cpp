@@ -1,0 +1,436 @@
+#include "game/level/MainScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManagerWrapper.h"
+#include "game/ads/FbAnalytics.h"
+#include "game/ads/PluginsInitialization.h"
+#include "game/audio/SoundManager.h"
+#include "game/config/RemoteDataHandler.h"
+#include "game/level/FinishTrigger.h"
+#include "game/level/TimeSystem.h"
+#include "game/progress/DataStorage.h"
+
+namespace {
+
+constexpr int kSlotsPerMode = 10;
+
+void SetActive(GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+void LogEvent(const std::string& name) {
+    if (auto* fb = FbAnalytics::Instance()) fb->LogEvent(name);
+}
+
+AdsManagerWrapper* Ads() { return AdsManagerWrapper::Instance.get(); }
+
+}  // namespace
+
+MainScript* MainScript::Instance() {
+    if (!instance) instance = Object::FindObjectOfType<MainScript>();
+    return instance.get();
+}
+
+// --- Setup ---------------------------------------------------------------------------------------
+
+void MainScript::Awake() {
+    if (auto* ads = Ads()) ads->HideBanner();
+    if (Testing) DataStorage::current_level = TestLevelId;
+    DoneLevel();
+
+    // The slots come from remote data and the played slot from the menu; a slot
+    // with no level must not stop the scene. The player gets the nearest level
+    // that exists (same mode first) and the log says which.
+    const int wanted = DataStorage::current_level;
+    if (!IsPlayableSlot(wanted)) {
+        const int nearest = NearestPlayableSlot(wanted);
+        if (nearest < 0) {
+            Log::Error("Level slot " + std::to_string(wanted) + " has no level and no slot of the " +
+                       std::to_string(GameThings.size()) + " in the level list has one");
+        } else {
+            Log::Warning("Level slot " + std::to_string(wanted) + " has no level; playing slot " +
+                         std::to_string(nearest) + " instead");
+            DataStorage::current_level = nearest;
+        }
+    }
+}
+
+void MainScript::DoneLevel() {
+    for (const LevelData& item : GameThingsItems) SetAllLevels(item.levelID);
+    GameThingsItems.clear();
+    GameThingsItems.shrink_to_fit();
+}
+
+void MainScript::SetAllLevels(const std::string& levelId) {
+    JsonGameData* config = RemoteDataHandler::Instance ? &RemoteDataHandler::Instance->m_JsonData : nullptr;
+    if (!config) return;
+    const std::optional<int> slot = config->LevelSlot(levelId);
+    if (!slot) return;
+    const int index = ItemIndex(levelId);
+    if (index < 0) return;
+    // A configured slot outside the list would place the level nowhere a
+    // player can reach; it keeps its scene slot (if it has one) instead.
+    if (*slot < 0 || *slot >= static_cast<int>(GameThings.size())) {
+        Log::Warning(levelId + " is configured for slot " + std::to_string(*slot) + ", outside the " +
+                     std::to_string(GameThings.size()) + " level slots; it is not placed");
+        return;
+    }
+    GameThings[*slot] = GameThingsItems[index];
+}
+
+int MainScript::ItemIndex(const std::string& levelName) const {
+    for (size_t i = 0; i < GameThingsItems.size(); ++i)
+        if (GameThingsItems[i].levelID == levelName) return static_cast<int>(i);
+    return -1;
+}
+
+int MainScript::PlayedSlot() const { return DataStorage::current_level; }
+
+bool MainScript::IsPlayableSlot(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(GameThings.size()) && GameThings[slot].Obj;
+}
+
+int MainScript::NearestPlayableSlot(int slot) const {
+    int best = -1;
+    auto rank = [slot](int s) {
+        const bool otherMode = slot < 0 || s / kSlotsPerMode != slot / kSlotsPerMode;
+        return std::pair{otherMode, std::abs(s - slot)};
+    };
+    for (int s = 0; s < static_cast<int>(GameThings.size()); ++s)
+        if (IsPlayableSlot(s) && (best < 0 || rank(s) < rank(best))) best = s;
+    return best;
+}
+
+void MainScript::Start() {
+    Time::SetTimeScale(1.f);
+    FinishTrigger::FinishLineCrossed = false;
+    SpeedAllowed = false;
+    if (auto* ads = Ads()) ads->ShowSmartBanner();
+    PlayerPrefs::SetInt("Start_From_Level_Selection", 1);
+    if (RemoteDataHandler::Instance) totalSpwanChance = RemoteDataHandler::Instance->m_JsonData.totalSpwanChance;
+
+    if (IsNewSetting) {
+        SetupGame();
+        return;
+    }
+    const int played = PlayedSlot();
+    for (int j = 0; j < static_cast<int>(GameThings.size()); ++j)
+        if (GameObject* root = GameThings[j].Obj) root->SetActive(j == played);
+    if (IsPlayableSlot(played)) SetActive(GameThings[played].Obj, true);
+}
+
+void MainScript::SetupGame() {
+    TimeSystem::Reset();
+    TimeSystem::check = false;
+
+    if (CanvasObj.watchRewardedVideoButton)
+        CanvasObj.watchRewardedVideoButton->onClick.AddListener([self = Ref<MainScript>(this)] {
+            if (self) self->WatchMoreTimeVideo();
+        });
+
+    CarControl(DataStorage::DrivingSelection());
+
+    const int s = PlayedSlot();
+    const bool playable = IsPlayableSlot(s);
+    LevelData* level = playable ? &GameThings[s] : nullptr;
+    if (level && level->StartingPosition) {
+        Transform* start = level->StartingPosition;
+        if (SelectionSystem) SelectionSystem->transform()->SetPositionAndRotation(start->position(), start->rotation());
+        PreviousCheckPoint = start;
+    }
+    if (level) SetActive(level->CutScene, true);
+
+    SetActive(CanvasObj.ParkingUI_, false);
+    SetActive(CanvasObj.GamePlayScreen, false);
+    SetActive(CanvasObj.ResumeCount, false);
+
+    health = 100.f;
+    reSpawnCount = 0;
+    IsJumping = false;
+
+    const int envIndex = DataStorage::Current_Env();
+    if (envIndex >= 0 && envIndex < static_cast<int>(SkyBox.size()) && SkyBox[envIndex])
+        RenderSettings::SetSkybox(SkyBox[envIndex]);
+    else
+        Log::Warning("No sky for environment " + std::to_string(envIndex) + "; the scene's sky stays");
+
+    mode = "BR";
+    env = envIndex == 0 ? "D" : envIndex == 1 ? "F" : envIndex == 2 ? "W" : "";
+    eventString = "MR_" + mode + "_" + env + "_L_" + std::to_string(s - 4);
+
+    if (auto* sm = SoundManager::Instance()) sm->MusicHandling(true);
+
+    // A level moved by the configuration can sit in two slots (its own and the
+    // configured one); destroying the other slot's root must never take the
+    // played level with it.
+    GameObject* keptRoot = level ? level->Obj.get() : nullptr;
+    GameObject* keptCut = level ? level->CutScene.get() : nullptr;
+    for (int j = 0; j < static_cast<int>(GameThings.size()); ++j) {
+        LevelData& other = GameThings[j];
+        if (j == s) {
+            SetActive(other.Obj, true);
+            continue;
+        }
+        if (other.Obj && other.Obj.get() != keptRoot) Object::Destroy(other.Obj.get());
+        if (other.CutScene && other.CutScene.get() != keptCut) Object::Destroy(other.CutScene.get());
+        other.Obj.reset();
+        other.CutScene.reset();
+    }
+
+    switch (DataStorage::CurrentMode()) {
+        case 0: LogEvent("GP_LvlSt_StntMod_LNo_" + std::to_string(s)); break;
+        case 1: LogEvent("GP_LvlSt_StntMod_short_LNo_" + std::to_string(s - 10)); break;
+        case 2: LogEvent("GP_LvlSt_DragMod_LNo_" + std::to_string(s - 20)); break;
+        default: break;
+    }
+
+    DataStorage::ResetAll();
+}
+
+void MainScript::CarControl(int value) {
+    if (value >= 0 && value <= 2) {
+        // SETSTEER
+        for (int i = 0; i < static_cast<int>(CanvasObj.VehicleInput.size()) && i < 3; ++i)
+            if (Button* b = CanvasObj.VehicleInput[i]) b->SetInteractable(i != value);
+    }
+    DataStorage::DrivingSelection(value);
+}
+
+void MainScript::Skip() {
+    const int s = PlayedSlot();
+    if (IsPlayableSlot(s)) SetActive(GameThings[s].CutScene, false);
+    SetActive(SelectionCameraHolder, true);
+    SetActive(skipBtn, false);
+}
+
+void MainScript::CountDownTimer() {
+    // The countdown has three steps; a display that calls once more must not
+    // start the drive a second time.
+    if (TimerStep < 1) return;
+    Log::Info("TimerStep: " + std::to_string(TimerStep));
+    const int sound = TimerStep - 1;
+    if (sound < static_cast<int>(CanvasObj.countDownAudioList.size()))
+        if (AudioSource* a = CanvasObj.countDownAudioList[sound]) a->Play();
+    if (TimerStep >= 2) {
+        if (CountDownTimerText) CountDownTimerText->text = std::to_string(TimerStep - 1);
+    } else {
+        if (CountDownTimerText) CountDownTimerText->text = "GO !!!";
+        SetVehicleCameraThirdPerson();
+        StartGame();
+    }
+    --TimerStep;
+}
+
+void MainScript::StartGame() {
+    TimeSystem::check = true;
+    SetActive(CanvasObj.GamePlayScreen, true);
+    // STARTENGINE
+    SpeedAllowed = true;
+    Invoke([this] { EnableConfetti(); }, 0.2f);
+}
+
+void MainScript::EnableConfetti() {
+    // CONFETTI
+}
+
+// --- Each frame ---------------------------------------------------------------------------------
+
+void MainScript::Update() {
+    if (SpeedAllowed) {
+        if (!rigid && Player) rigid = Player->GetComponent<Rigidbody>();
+        if (rigid) {
+            speed = rigid->velocity().magnitude() * 3.6f;
+            if (SpeedText) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(speed));
+                SpeedText->text = buf;
+            }
+        }
+    }
+
+    if (CanvasObj.canvas2 && CanvasObj.GamePlayScreen)
+        CanvasObj.canvas2->SetActive(CanvasObj.GamePlayScreen->activeSelf());
+
+    if (StairsFisinishCamera && CampPos) {
+        const float dt = Time::deltaTime();
+        auto glide = [&](Transform* t) {
+            t->SetPosition(Vector3::Lerp(t->position(), CampPos->position(), Mathf::Clamp01(dt)));
+            t->SetRotation(Quaternion::Slerp(t->rotation(), CampPos->rotation(), dt));
+        };
+        if (Mcamera) glide(Mcamera->transform());
+        if (smooth_cam) glide(smooth_cam->transform());
+    }
+
+    // ENGINEVOL
+}
+
+// --- Jumps and cameras --------------------------------------------------------------------------
+
+void MainScript::JumpAction(bool Action) {
+    IsJumping = Action;
+    if (Action) {
+        Time::SetTimeScale(0.8f);
+        return;
+    }
+    Time::SetTimeScale(1.f);
+    if (FinishTrigger::FinishLineCrossed) return;
+    SetActive(SwitchHelper, false);
+    if (EffectsCam) EffectsCam->gameObject()->SetActive(false);
+    if (FalseCam) FalseCam->gameObject()->SetActive(false);
+}
+
+void MainScript::EnableEffectsCam(Transform* stayPos) {
+    if (OriginalCamera) CamBackup = OriginalCamera->rotation();
+    StartCoroutine(EffectsCamSequence(stayPos));
+}
+
+Task MainScript::EffectsCamSequence(Ref<Transform> stayPos) {
+    co_await NextFrame();
+    Transform* target = Player ? Player->transform() : nullptr;
+    if (FalseCam) FalseCam->LookAt = target;
+    if (stayPos) {
+        stayPos->SetPosition(stayPos->position() + finalCamOffset);
+        if (EffectsCam) {
+            EffectsCam->Follow = stayPos.get();
+            EffectsCam->LookAt = target;
+        }
+    }
+    SetActive(SwitchHelper, true);
+}
+
+void MainScript::ResetCameraRotation() {
+    if (EffectsCam) EffectsCam->gameObject()->SetActive(false);
+    if (FalseCam) FalseCam->gameObject()->SetActive(false);
+    Time::SetTimeScale(1.f);
+    if (!DataStorage::level_complete) SetVehicleCameraThirdPerson();
+    for (Transform* t : {OriginalCamera.get(), jumpCamera.get()}) {
+        if (!t) continue;
+        t->SetLocalPosition(Vector3::zero());
+        t->SetLocalRotation(Quaternion::identity());
+    }
+    Invoke([this] { RR(); }, 0.2f);
+}
+
+void MainScript::RR() {
+    // RRCAM
+}
+
+Task MainScript::stairsFinish() {
+    StairsFisinishCamera = true;
+    if (carCamera) carCamera->SetEnabled(false);
+    if (smooth_cam) smooth_cam->SetEnabled(false);
+    co_await WaitForSeconds(2.f);
+    OC.Invoke();
+}
+
+void MainScript::RotateSky() {
+    if (DataStorage::Current_Env() != 1) return;
+    if (auto sky = RenderSettings::skybox()) sky->SetFloat("_Rotation", Time::time());
+}
+
+void MainScript::SetVehicleCameraThirdPerson() {
+    // CAMMODE
+}
+
+// --- Pause panel ---------------------------------------------------------------------------------
+
+void MainScript::PauseButton() {
+    TimeSystem::check = false;
+    SetActive(CanvasObj.GamePlayScreen, false);
+    SetActive(CanvasObj.PauseScreen, true);
+    DataStorage::IsPause = true;
+    StartCoroutine(PauseInterstitial());
+}
+
+Task MainScript::PauseInterstitial() {
+    co_await WaitForSecondsRealtime(1.f);
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+}
+
+void MainScript::delay() {
+    StartCoroutine(PauseInterstitial());
+    Time::SetTimeScale(0.f);
+}
+
+void MainScript::ShowAd(int) { StartCoroutine(PauseInterstitial()); }
+
+void MainScript::ShowAd(const std::string&) { StartCoroutine(PauseInterstitial()); }
+
+void MainScript::ResumeButton(int) {
+    SetActive(CanvasObj.GamePlayScreen, true);
+    SetActive(CanvasObj.PauseScreen, false);
+    ActualResume();
+}
+
+void MainScript::ActualResume() {
+    MyActualResume();
+    if (auto* ads = Ads()) ads->ShowSmartBanner();
+}
+
+void MainScript::MyActualResume() {
+    Time::SetTimeScale(1.f);
+    SetActive(CanvasObj.ResumeCount, false);
+    TimeSystem::check = true;
+    DataStorage::IsPause = false;
+}
+
+void MainScript::ControlPanel(bool action) { SetActive(CanvasObj.GamePlayScreen, action); }
+
+// --- Exits ------------------------------------------------------------------------------------------
+
+void MainScript::ModeSelection() {
+    Time::SetTimeScale(1.f);
+    DataStorage::CurrentMode(DataStorage::CurrentMode() != 1 ? 1 : 0);
+    SceneManager::LoadScene(2);
+}
+
+void MainScript::MoreAppsButton() { Device::OpenURL(PluginsInitialization::MoreApps); }
+
+// --- The more-time offer's button --------------------------------------------------------------
+
+void MainScript::WatchMoreTimeVideo() {
+    AdsManagerWrapper* ads = Ads();
+    if (ads && ads->IsRewardedVideoAvailable()) {
+        // The grant arrives through the panel's rewarded-video component.
+        ads->ShowRewardedVideo([] {});
+        return;
+    }
+    SetActive(CanvasObj.NoVideo, true);
+}
+
+// --- Entry points completed with failure and completion ------------------------------------------
+
+void MainScript::ReSpawnAfterVideo() {
+    Log::Info("ReSpawnAfterVideo: back to the last checkpoint");
+    if (!Player || !PreviousCheckPoint) return;
+    const Vector3 e = PreviousCheckPoint->eulerAngles();
+    Player->transform()->SetPositionAndRotation(PreviousCheckPoint->position(), Quaternion::Euler({e.x, e.y, 0.f}));
+    if (auto* body = Player->GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+    }
+    ++reSpawnCount;
+}
+
+void MainScript::RespawnVideoCanvas() {
+    Log::Info("RespawnVideoCanvas: no respawn offer in this build; respawning at once");
+    ReSpawnAfterVideo();
+}
+
+void MainScript::TimeRewardedPanel() { Log::Info("TimeRewardedPanel: no more-time offer in this build"); }
+
+void MainScript::OnLevelComplete(float t) {
+    Log::Info("OnLevelComplete: level complete (panel after " + std::to_string(t) + " s comes with the results)");
+    DataStorage::level_complete = true;
+}

@@ -1,0 +1,227 @@
+#pragma once
+// The controller of the gameplay scene: one per visit of a level, reached
+// through MainScript::Instance(). The scene holds every authored level at once;
+// at creation the controller puts each one in the level slot the configuration
+// names, before the first frame it keeps only the level being played, places the
+// start rig and resets the visit, and while driving it keeps the speed read-out,
+// the engine sound, the jump state, the camera resets and the pause panel going.
+// Other gameplay components read and write its fields directly.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/motion/SmoothFollow.h"
+#include "engine/motion/VirtualCamera.h"
+#include "engine/render/Material.h"
+#include "game/progress/LevelData.h"
+#include "game/progress/UIObj.h"
+
+class Rigidbody;
+class Text;
+class CarParticle;
+class switchCamera;
+
+class MainScript : public Component {
+public:
+    // --- Access ------------------------------------------------------------------------------
+    static inline Ref<MainScript> instance;
+    // The remembered controller; when none is remembered or it no longer exists,
+    // the controller of the loaded scene (nullptr outside the gameplay scene).
+    static MainScript* Instance();
+
+    // --- Test settings --------------------------------------------------------------------------
+    // Plays slot TestLevelId instead of the one chosen in the menu.
+    bool Testing = false;
+    // Runs the full setup at the first frame; off, the first frame only switches level roots.
+    bool IsNewSetting = false;
+    int TestLevelId = 0;
+    int TestVehicleId = 0;
+    int TestEnvId = 0;
+
+    // --- Scene data --------------------------------------------------------------------------------
+    // Seconds before the end of a parabola jump at which the jump state ends.
+    float parabolaTimeDifference = 2.f;
+    UIObj CanvasObj;
+    // The level list, indexed by level slot (0–9 stunt, 10–19 short stunt, 20–29 drag).
+    std::vector<LevelData> GameThings;
+    // Every authored level, in any order; released once placed.
+    std::vector<LevelData> GameThingsItems;
+
+    // --- The driven vehicle (set by boarding) -------------------------------------------------------
+    Ref<GameObject> Player;
+    Ref<Rigidbody> PlayerRigidBody;
+    Ref<Component> carCamera;
+    Ref<SmoothFollow> smooth_cam;
+    Ref<Component> currentCarController;
+    Ref<GameObject> tweenCameraAnimator;
+    Ref<GameObject> Environment;
+    Ref<GameObject> Mcamera;
+    LayerMask GroundCheckMask;
+    // The respawn point: the start, then each checkpoint passed.
+    Ref<Transform> PreviousCheckPoint;
+    // A ramp jump is in progress.
+    bool IsJumping = false;
+    bool isFinishLIneParabola = false;
+    Vector3 RayHitPoint;
+    // Vehicle health, 0–100.
+    float health = 100.f;
+
+    // --- Sky -----------------------------------------------------------------------------------------
+    std::shared_ptr<Material> StairsSky;
+    std::shared_ptr<Material> skyBox_material;
+    std::shared_ptr<Material> Skytemp;
+    // One sky per environment.
+    std::vector<std::shared_ptr<Material>> SkyBox;
+
+    // --- Read-outs and countdown ---------------------------------------------------------------------
+    // The speed read-out runs (from StartGame on).
+    bool SpeedAllowed = false;
+    // Body read for the speed, looked up on Player once.
+    Ref<Rigidbody> rigid;
+    // Last speed in km/h.
+    float speed = 0.f;
+    Ref<Text> SpeedText;
+    Ref<Text> CountDownTimerText;
+    // Countdown steps left.
+    int TimerStep = 3;
+
+    // --- Jump cameras -----------------------------------------------------------------------------------
+    Ref<VirtualCamera> EffectsCam;
+    Ref<VirtualCamera> FalseCam;
+    // Shown while the jump cameras are active.
+    Ref<GameObject> SwitchHelper;
+    Ref<GameObject> FinishLineSwitchHelper;
+    Quaternion CamBackup;
+    Ref<Transform> OriginalCamera;
+    Ref<Transform> jumpCamera;
+    Vector3 particlesOffset;
+
+    // --- Engine sound ---------------------------------------------------------------------------------------
+    // Exposes "engineVol": -13 dB while the driven car touches the ground, -80 in the air.
+    std::shared_ptr<AudioMixer> engineAudioMixer;
+    float forceMultiplier = 10.f;
+    float vehicleResetSpeed = 10.f;
+    // Added to the jump camera's stay point.
+    Vector3 finalCamOffset;
+    std::shared_ptr<AudioMixerGroup> engineGroup;
+    // Set while the parabola path follower moves the vehicle.
+    bool followingParabola = false;
+    bool enableKeyboardControllerinEditor = true;
+
+    // --- Boarding rig ---------------------------------------------------------------------------------------
+    Ref<GameObject> SelectionSystem;
+    Ref<GameObject> SelectionCameraHolder;
+    Ref<GameObject> skipBtn;
+    // The character sits in a vehicle.
+    bool sitting = false;
+    float currentCarHeightDumming = 0.f;
+    float currentCarRotationDumming = 0.f;
+    Ref<switchCamera> currentSwithCamera;
+    Ref<CarParticle> currentCarParticle;
+
+    // --- Visit state ---------------------------------------------------------------------------------------
+    // Analytics codes built at setup.
+    std::string mode;
+    std::string env;
+    std::string eventString;
+    float camLerpSpeed = 5.f;
+    // Respawns granted in this visit.
+    int reSpawnCount = 0;
+    // The parking finish glide of the main camera is active.
+    bool StairsFisinishCamera = false;
+    // Run after the parking finish glide.
+    Event<> OC;
+    // Target of the finish glide.
+    Ref<Transform> CampPos;
+    // Fall policy copied from the configuration at the first frame.
+    int totalSpwanChance = 0;
+
+    // --- Moments ------------------------------------------------------------------------------------------
+    // Places the authored levels into their slots.
+    void Awake() override;
+    // Sets the visit up (or only switches level roots when IsNewSetting is off).
+    void Start() override;
+    // Speed read-out, secondary overlay, finish glide, engine volume.
+    void Update() override;
+
+    // --- Setup ---------------------------------------------------------------------------------------------
+    // Places every authored level, then releases GameThingsItems.
+    void DoneLevel();
+    // Puts one authored level in the slot its configuration field names.
+    void SetAllLevels(const std::string& levelId);
+    // Position of the first authored level with this identifier, -1 if none.
+    int ItemIndex(const std::string& levelName) const;
+    void SetupGame();
+    // Applies and stores a steering input (0 touch, 1 wheel, 2 tilt); the active one's button cannot be pressed.
+    void CarControl(int value);
+    // Ends the cut scene; the boarding flow follows.
+    void Skip();
+    // One countdown step: "2", "1", then "GO !!!" and the drive starts.
+    void CountDownTimer();
+    // Starts driving: the clock, the controls, the engine and the speed read-out.
+    void StartGame();
+    // Start effects, 0.2 s after StartGame.
+    void EnableConfetti();
+
+    // --- Jumps and cameras ------------------------------------------------------------------------------------
+    // Slow motion while a ramp jump is in progress.
+    void JumpAction(bool Action);
+    // Sends the effects camera to `stayPos`, aimed at the car.
+    void EnableEffectsCam(Transform* stayPos);
+    // Back to the vehicle camera after a jump sequence.
+    void ResetCameraRotation();
+    void RR();
+    // The parking finish glide; run as a timed sequence by the parking bay.
+    Task stairsFinish();
+    // Turns the sky of the "Space" environment with time.
+    void RotateSky();
+
+    // --- Pause panel -------------------------------------------------------------------------------------------
+    void PauseButton();
+    void ResumeButton(int Ad);
+    void ActualResume();
+    // ActualResume without the banner.
+    void MyActualResume();
+    void ControlPanel(bool action);
+    // Freezes the game and shows an interstitial a second of real time later.
+    void delay();
+    void ShowAd(int ind);
+    void ShowAd(const std::string& index);
+
+    // --- Exits --------------------------------------------------------------------------------------------------
+    // Back to the mode screen, switching between stunt and short stunt.
+    void ModeSelection();
+    void MoreAppsButton();
+
+    // --- Entry points completed with failure and completion --------------------------------------------------------
+    // These keep the course playable until the revival offers and the level-complete
+    // flow exist: each logs one line and does the least the caller needs.
+    // Puts the car back at the last checkpoint.
+    void ReSpawnAfterVideo();
+    // No respawn offer yet: respawns at once.
+    void RespawnVideoCanvas();
+    // No more-time offer yet (and levels are untimed): nothing happens.
+    void TimeRewardedPanel();
+    // Marks the level complete; panels and rewards come with the completion flow.
+    void OnLevelComplete(float t);
+
+    // --- Slots --------------------------------------------------------------------------------------------------
+    // The slot being played: DataStorage::current_level once setup has checked it.
+    int PlayedSlot() const;
+    // True when `slot` is in the level list and its level root exists.
+    bool IsPlayableSlot(int slot) const;
+
+private:
+    // The slot to play when `slot` has no level: the nearest playable one,
+    // preferring the same mode; -1 when no slot has a level.
+    int NearestPlayableSlot(int slot) const;
+    // Shows the interstitial one second of real time after a pause.
+    Task PauseInterstitial();
+    // Points the effects cameras at the car, one frame after the jump cameras start.
+    Task EffectsCamSequence(Ref<Transform> stayPos);
+    // The more-time panel's rewarded-video button.
+    void WatchMoreTimeVideo();
+    void SetVehicleCameraThirdPerson();
+};

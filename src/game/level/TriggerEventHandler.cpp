@@ -1,0 +1,7 @@
+#include "game/level/TriggerEventHandler.h"
+
+#include "game/level/TriggerTag.h"
+
+void TriggerEventHandler::OnTriggerEnter(Collider* other) {
+    if (IsTagged(other, tagToCheck)) eventToInvoke.Invoke();
+}
