@@ -8,7 +8,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIContext.h"
 #include "engine/ui/UIJoystick.h"
 #include "engine/vehicle/VehicleButtons.h"
 
@@ -22,6 +24,9 @@ AppRuntime::AppRuntime(const RuntimeOptions& o) {
     po.height = o.height;
     po.fullscreen = o.fullscreen;
     headless_ = Platform::Init(po) == PlatformMode::Headless;
+    // The renderer tells the UI the window's size every frame; with no renderer the
+    // UI lays out (and hit-tests) for the size the headless run was started with.
+    if (headless_) UIContext::Instance().SetScreenSize(Screen::width(), Screen::height());
 
     input_ = std::make_unique<InputSystem>();
     if (!headless_) sdlInput_ = std::make_unique<SdlInputBackend>(*input_);

@@ -120,7 +120,6 @@ int GameMain(int argc, char** argv) {
         runtime.engine().AddSystem(&signals);
 
         const DeploymentSettings settings = DeploymentSettings::Resolve(o.settingsFile, o.configUrl);
-        Log::Info(settings.Describe());
         std::unique_ptr<GameServices> services;
         if (!o.showcase) services = GameServices::Start(settings, dataDir);
         std::unique_ptr<AutoplayReferee> referee;

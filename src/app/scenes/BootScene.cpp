@@ -4,15 +4,14 @@
 #include "engine/core/Content.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/audio/SoundManager.h"
-#include "game/common/PersistentObjects.h"
-#include "game/config/JsonGameData.h"
 #include "game/config/RemoteConfigDataFetcher.h"
 #include "game/progress/DataStorage.h"
 
 void RegisterBootScene(BootOptions options) {
     SceneManager::RegisterScene(0, "Boot", [options] {
         BuildScope build;
-        CreatePersistentObjects(LoadBuiltinConfig(Content::Dir()), options.settings);
+        CreatePersistentObjects(options.builtin ? *options.builtin : LoadBuiltinConfig(Content::Dir()),
+                                options.settings, options.persistent);
         if (!SoundManager::Instance()) CreateSoundManager();
         GameObject::Create("BootLoader")->AddComponent<BootLoader>()->options = options;
     });

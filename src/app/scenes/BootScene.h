@@ -7,12 +7,18 @@
 // deadline at the latest) loads the next scene, so a fetched document places
 // the levels exactly as it would after the splash.
 #include <functional>
+#include <optional>
 
 #include "engine/Engine.h"
+#include "game/common/PersistentObjects.h"
+#include "game/config/JsonGameData.h"
 #include "services/DeploymentSettings.h"
 
 struct BootOptions {
     DeploymentSettings settings;
+    PersistentObjectsOptions persistent;
+    // The configuration in force before any fetch; content/config/builtin.json when empty.
+    std::optional<JsonGameData> builtin;
     // Run just before the next scene loads (the command line's mode and slot).
     std::function<void()> beforeLoad;
     int nextScene = 4;

@@ -12,8 +12,19 @@ void FinishHold::Update() {
 }
 
 Task FinishHold::Hold() {
-    if (CarController* c = car.get()) c->canControl = false;
-    co_await WaitForSeconds(holdSeconds);
+    // The car leaves the player's hands and stands on its handbrake.
+    if (CarController* c = car.get()) {
+        c->externalController = true;
+        c->gasInput = c->brakeInput = c->steerInput = 0.f;
+        c->handbrakeInput = 1.f;
+    }
+    // Full brakes while rolling forward, then only the handbrake, so it never backs up.
+    const float since = Time::time();
+    co_await WaitUntil([this, since] {
+        CarController* c = car.get();
+        if (c && c->externalController) c->brakeInput = c->forwardSpeed() > 3.f ? 1.f : 0.f;
+        return !c || (c->speed < 2.f && Time::time() - since >= holdSeconds) || Time::time() - since >= maxHoldSeconds;
+    });
     // The line the car crossed: the nearest one still standing.
     FinishTrigger* nearest = nullptr;
     float best = std::numeric_limits<float>::max();

@@ -92,22 +92,23 @@ GamePlayCanvas BuildGamePlayCanvas() {
 
     c.pause = IconBtn("Pause", h, IconShape::Pause, kControl, {0.f, 1.f}, {90, -90}, {120, 120});
 
+    // The top band stays free for the banner advertisement; the bars sit under it.
     // Distance: a thin track across the top with the car's progress.
     Slider* distance = UI::CreateSlider("DistanceBar", h, Color{1, 1, 1, 0.25f}, kAction, Color::white());
-    distance->GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0, -70}, {900, 34});
+    distance->GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0, -170}, {900, 34});
     distance->SetInteractable(false);
     c.distanceBar = distance;
-    Label("DistanceLabel", h, "DISTANCE", 28, {0.5f, 1.f}, {0, -120}, {400, 40});
+    Label("DistanceLabel", h, "DISTANCE", 28, {0.5f, 1.f}, {0, -215}, {400, 40});
 
     // Health, top right, with the clock under it.
     Image* healthBack = UI::CreatePanel("HealthBack", h, Color{0, 0, 0, 0.45f}, 16);
-    healthBack->GetComponent<RectTransform>()->Place({1.f, 1.f}, {-250, -70}, {400, 44});
+    healthBack->GetComponent<RectTransform>()->Place({1.f, 1.f}, {-250, -170}, {400, 44});
     Image* health = UI::CreateFilledImage("HealthBar", healthBack->transform(), kGo, FillMethod::Horizontal,
                                           Sprites::RoundedRect(16));
     health->GetComponent<RectTransform>()->Stretch(5);
     ui.HealthBar = health;
-    Label("HealthLabel", h, "HEALTH", 28, {1.f, 1.f}, {-250, -120}, {400, 40});
-    ui.TimeText = Label("TimeText", h, "00:00", 44, {1.f, 1.f}, {-560, -70}, {200, 60});
+    Label("HealthLabel", h, "HEALTH", 28, {1.f, 1.f}, {-250, -215}, {400, 40});
+    ui.TimeText = Label("TimeText", h, "00:00", 44, {0.f, 1.f}, {300, -90}, {200, 60});
 
     // Speed, bottom centre: the number, its unit, and a bar under them.
     c.speedText = Label("SpeedText", h, "00", 96, {0.5f, 0.f}, {0, 170}, {360, 120});

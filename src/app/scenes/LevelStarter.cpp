@@ -1,6 +1,7 @@
 #include "app/scenes/LevelStarter.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "game/level/MainScript.h"
 
@@ -15,6 +16,9 @@ Task LevelStarter::Run() {
         if (MainScript* main = MainScript::Instance()) main->CountDownTimer();
         co_await WaitForSeconds(stepInterval);
     }
+    // "GO !!!" has had its second; the road is the player's.
+    if (MainScript* main = MainScript::Instance())
+        if (main->CountDownTimerText) main->CountDownTimerText->text = "";
 }
 
 void LevelStarter::StandAtStart() {
