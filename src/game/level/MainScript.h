@@ -204,8 +204,34 @@ public:
     void RespawnVideoCanvas();
     // No more-time offer yet (and levels are untimed): nothing happens.
     void TimeRewardedPanel();
-    // Marks the level complete; panels and rewards come with the completion flow.
+
+    // --- Completion ---------------------------------------------------------------------------------------------
+    // Records the completion (unlock, stars, coins, clock) and opens the panel after `t` seconds.
     void OnLevelComplete(float t);
+    // Opens the mode's complete panel after `t` seconds and sends the completion event.
+    void levelCompleteScreen(float t);
+    // Pays the level's reward and shows it on the panel.
+    void AddReward();
+    // The double-reward offer's grant: pays the reward once more and counts both labels up again.
+    void DoubleReward();
+    void ShowLCAd();
+    // Sets `obj` active or inactive after `sec` seconds of game time; the
+    // complete and fail panels come up behind the black cover for 0.4 s of real time.
+    Task WaitAndActive(float sec, Ref<GameObject> obj, bool action);
+
+    // --- Exits of the complete and fail panels -------------------------------------------------------------------
+    // The next slot: the gameplay scene again, or the menu after a mode's last level.
+    void NextLevelButton();
+    // The same slot again. `Ad` is not used.
+    void RestartButton(int Ad);
+    // The menu's main canvas. `Ad` is not used.
+    void HomeButton(int Ad);
+
+    // --- Rate panel actions ------------------------------------------------------------------------------------------
+    // Opens the game's store page, then as RateUsClose.
+    void RateUsButton();
+    // Re-opens the complete panel (when the level is complete) and hides the rate screen.
+    void RateUsClose();
 
     // --- Slots --------------------------------------------------------------------------------------------------
     // The slot being played: DataStorage::current_level once setup has checked it.
@@ -224,4 +250,8 @@ private:
     // The more-time panel's rewarded-video button.
     void WatchMoreTimeVideo();
     void SetVehicleCameraThirdPerson();
+    // Set once the double reward has been paid, so a second grant pays nothing.
+    bool doubleRewardPaid_ = false;
+    // Set by the first Next: it moves current_level on, so a second press would skip a level.
+    bool nextLevelRequested_ = false;
 };
