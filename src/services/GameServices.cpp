@@ -2,22 +2,30 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Engine.h"
+#include "services/DialogReviewService.h"
 #include "services/FakeAdNetwork.h"
 #include "services/FileAnalyticsService.h"
 #include "services/FileAttributionService.h"
 #include "services/HttpConfigTransport.h"
 #include "services/MemoryAnalyticsService.h"
 #include "services/MemoryAttributionService.h"
+#include "services/ScriptedReviewService.h"
 #include "services/TestAdNetwork.h"
 
 GameServices::GameServices(DeploymentSettings settings, std::unique_ptr<IRemoteConfigService> remoteConfig,
                            std::unique_ptr<IAnalyticsService> analytics,
-                           std::unique_ptr<IAttributionService> attribution, std::unique_ptr<IAdNetwork> ads)
+                           std::unique_ptr<IAttributionService> attribution, std::unique_ptr<IAdNetwork> ads,
+                           std::unique_ptr<IReviewService> review)
     : settings_(std::move(settings)),
       remoteConfig_(std::move(remoteConfig)),
       analytics_(std::move(analytics)),
       attribution_(std::move(attribution)),
-      ads_(std::move(ads)) {
+      ads_(std::move(ads)),
+      review_(std::move(review)) {
+    // Callers that do not care about reviews still get the desktop dialog.
+    if (!review_)
+        review_ = std::make_unique<DialogReviewService>(Engine::Instance() ? EngineDispatch(*Engine::Instance())
+                                                                           : MainThreadDispatch{});
     if (instance_) Log::Warning("A second set of game services replaces the first");
     instance_ = this;
     // A network with its own clock follows the engine's real time.
@@ -33,6 +41,7 @@ GameServices::~GameServices() {
     if (tickingSystem_ && Engine::Instance()) Engine::Instance()->RemoveSystem(tickingSystem_);
     // Threads first (the ad network's deliveries, a running fetch), then the rest.
     ads_.reset();
+    review_.reset();
     remoteConfig_.reset();
     attribution_.reset();
     analytics_.reset();
@@ -51,7 +60,7 @@ std::unique_ptr<GameServices> GameServices::Start(const DeploymentSettings& sett
         settings,
         std::make_unique<RemoteConfigService>(std::make_unique<HttpConfigTransport>(settings.remoteConfigUrl), dispatch),
         std::make_unique<FileAnalyticsService>(dataDir, dispatch), std::make_unique<FileAttributionService>(dataDir),
-        std::make_unique<TestAdNetwork>(settings.testAds));
+        std::make_unique<TestAdNetwork>(settings.testAds), std::make_unique<DialogReviewService>(dispatch));
 }
 
 std::unique_ptr<GameServices> GameServices::StartWithFakes(Fakes* out, const DeploymentSettings& settings) {
@@ -66,7 +75,9 @@ std::unique_ptr<GameServices> GameServices::StartWithFakes(Fakes* out, const Dep
     auto analytics = std::make_unique<MemoryAnalyticsService>(dispatch);
     auto attribution = std::make_unique<MemoryAttributionService>();
     auto ads = std::make_unique<FakeAdNetwork>();
+    auto review = std::make_unique<ScriptedReviewService>(dispatch);
     if (out) {
+        out->review = review.get();
         out->ads = ads.get();
         out->analytics = analytics.get();
         out->attribution = attribution.get();
@@ -74,5 +85,5 @@ std::unique_ptr<GameServices> GameServices::StartWithFakes(Fakes* out, const Dep
         out->configSource = control;
     }
     return std::make_unique<GameServices>(settings, std::move(remote), std::move(analytics), std::move(attribution),
-                                          std::move(ads));
+                                          std::move(ads), std::move(review));
 }

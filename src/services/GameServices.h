@@ -1,6 +1,6 @@
 #pragma once
 // The outside services of one run: remote configuration, analytics,
-// attribution and the ad network, plus the deployment settings they were made
+// attribution, the ad network and the store's in-app review, plus the deployment settings they were made
 // from. Game components reach them through GameServices::Instance() at the
 // moment they need one (never caching a pointer), so a component never
 // outlives the service it talks to.
@@ -22,16 +22,18 @@
 #include "services/DeploymentSettings.h"
 #include "services/FakeConfigTransport.h"
 #include "services/RemoteConfigService.h"
+#include "services/ReviewService.h"
 
 class FakeAdNetwork;
 class MemoryAnalyticsService;
 class MemoryAttributionService;
+class ScriptedReviewService;
 
 class GameServices {
 public:
     GameServices(DeploymentSettings settings, std::unique_ptr<IRemoteConfigService> remoteConfig,
                  std::unique_ptr<IAnalyticsService> analytics, std::unique_ptr<IAttributionService> attribution,
-                 std::unique_ptr<IAdNetwork> ads);
+                 std::unique_ptr<IAdNetwork> ads, std::unique_ptr<IReviewService> review = nullptr);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
@@ -42,7 +44,8 @@ public:
     // --- Making them --------------------------------------------------------------------------
     // The real services: remote configuration from settings.remoteConfigUrl
     // (HTTP(S) or file://; none when empty), analytics and attribution files
-    // in `dataDir`, and the built-in test-ad network ticking with the current engine.
+    // in `dataDir`, the built-in test-ad network ticking with the current
+    // engine, and the review flow as an in-game dialog.
     static std::unique_ptr<GameServices> Start(const DeploymentSettings& settings, const std::string& dataDir);
 
     // Handles on the fakes behind StartWithFakes, for tests to drive.
@@ -51,6 +54,7 @@ public:
         MemoryAnalyticsService* analytics = nullptr;
         MemoryAttributionService* attribution = nullptr;
         RemoteConfigService* remoteConfig = nullptr;
+        ScriptedReviewService* review = nullptr;
         // The remote configuration's source: answer its fetches by hand.
         std::shared_ptr<FakeConfigTransport::Control> configSource;
     };
@@ -62,6 +66,7 @@ public:
     IAnalyticsService& analytics() { return *analytics_; }
     IAttributionService& attribution() { return *attribution_; }
     IAdNetwork& ads() { return *ads_; }
+    IReviewService& review() { return *review_; }
     const DeploymentSettings& settings() const { return settings_; }
 
 private:
@@ -72,5 +77,6 @@ private:
     std::unique_ptr<IAnalyticsService> analytics_;
     std::unique_ptr<IAttributionService> attribution_;
     std::unique_ptr<IAdNetwork> ads_;
+    std::unique_ptr<IReviewService> review_;
     EngineSystem* tickingSystem_ = nullptr;  // the ad network, when it runs on the engine's clock
 };

@@ -14,11 +14,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/ads/FbAnalytics.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/RemoteDataHandler.h"
+#include "game/frontend/TopBarHandler.h"
+#include "game/level/CashIncrement.h"
 #include "game/level/FinishTrigger.h"
 #include "game/level/TimeSystem.h"
 #include "game/progress/DataStorage.h"
@@ -629,23 +632,170 @@ void MainScript::WaitAndActive(float sec, GameObject* obj, bool action) {
     StartCoroutine(WaitAndActiveSequence(sec, obj, action));
 }
 
-Task MainScript::WaitAndActiveSequence(float sec, Ref<GameObject> obj, bool action) {
-    co_await WaitForSeconds(sec);
-    if (!obj) co_return;
-    const bool covered = obj.get() == CanvasObj.LevelCompleteScreen.get() || obj.get() == CanvasObj.LevelFailScreen.get();
-    if (covered) {
-        // The top bar's black cover belongs over these 0.4 s; the top bar comes with
-        // the front end, so for now the panel only waits.
-        co_await WaitForSecondsRealtime(0.4f);
-        if (!obj) co_return;
-    }
-    obj->SetActive(action);
+// --- Completion ---------------------------------------------------------------------------------
+
+namespace {
+
+// The last slot of each mode: the completion there opens the mode's final panel,
+// and Next goes back to the menu.
+bool IsLastSlotOfMode(int s) { return s == 9 || s == 19 || s == 29; }
+
+void ShowCoins(Text* label, int amount) {
+    if (label) label->text = std::to_string(amount) + "$";
 }
 
-// --- Entry points completed with failure and completion ------------------------------------------
+// Starts the count-up of a coin label again for a doubled reward.
+void RecountDoubled(Text* label) {
+    CashIncrement* counter = label ? label->GetComponent<CashIncrement>() : nullptr;
+    if (!counter) return;
+    counter->PrepareCount();
+    counter->Action2(true);
+    counter->Reward_ = true;
+}
 
+}  // namespace
 
 void MainScript::OnLevelComplete(float t) {
-    Log::Info("OnLevelComplete: level complete (panel after " + std::to_string(t) + " s comes with the results)");
+    // The finish and the parking bay check this too; a caller that does not
+    // must still never pay the reward twice.
+    if (DataStorage::level_complete) {
+        Log::Warning("OnLevelComplete: the level is already complete; ignored");
+        return;
+    }
+    const int s = PlayedSlot();
+    LogEvent(eventString + "_E");
+    TimeSystem::TimeStopResume(false);
+
+    // Only completing the newest unlocked level of the mode unlocks the next
+    // one, and never past the mode's tenth level.
+    auto unlockNext = [s](int base, int stored, auto store) {
+        const int k = s - base;
+        if (k == stored && k >= 0 && k < 9) store(stored + 1);
+    };
+    switch (DataStorage::CurrentMode()) {
+        case 0: unlockNext(0, DataStorage::Level(), [](int v) { DataStorage::Level(v); }); break;
+        case 1: unlockNext(10, DataStorage::Level2(), [](int v) { DataStorage::Level2(v); }); break;
+        case 2: unlockNext(20, DataStorage::Level3(), [](int v) { DataStorage::Level3(v); }); break;
+        default: break;
+    }
+
     DataStorage::level_complete = true;
+    DataStorage::Stars(s, 3);
+    SetActive(CanvasObj.GamePlayScreen, false);
+    TimeSystem::timeConsume();
+    AddReward();
+    levelCompleteScreen(t);
+    if (Player)
+        if (auto* car = Player->GetComponent<CarController>()) car->audioVolume = 0.f;
+}
+
+void MainScript::AddReward() {
+    const int s = PlayedSlot();
+    const int reward = s >= 0 && s < static_cast<int>(GameThings.size()) ? GameThings[s].RewardCash : 0;
+    ShowCoins(CanvasObj.CashText, reward);
+    DataStorage::Cash(DataStorage::Cash() + reward);
+    ShowCoins(CanvasObj.TotalCash, DataStorage::Cash());
+}
+
+void MainScript::DoubleReward() {
+    // The grant comes from a rewarded video's callback; a repeated callback
+    // or a grant outside a completed level must not pay.
+    if (!DataStorage::level_complete || doubleRewardPaid_) {
+        Log::Warning("DoubleReward: nothing to double; ignored");
+        return;
+    }
+    doubleRewardPaid_ = true;
+    const int s = PlayedSlot();
+    const int reward = s >= 0 && s < static_cast<int>(GameThings.size()) ? GameThings[s].RewardCash : 0;
+
+    SetActive(CanvasObj.DoubleReward, false);
+    const std::string doubled = std::to_string(2 * reward) + "$";
+    if (CanvasObj.CashText) CanvasObj.CashText->text = doubled;
+    if (CanvasObj.DoubleRewardTxt) CanvasObj.DoubleRewardTxt->text = "YOU GOT " + doubled + " COINS";
+    RecountDoubled(CanvasObj.CashText);
+
+    // AddReward paid the first half.
+    DataStorage::Cash(DataStorage::Cash() + reward);
+    ShowCoins(CanvasObj.TotalCash, DataStorage::Cash());
+    RecountDoubled(CanvasObj.TotalCash);
+}
+
+void MainScript::levelCompleteScreen(float t) {
+    const int s = PlayedSlot();
+    auto showAfter = [this, t](const Ref<GameObject>& panel) { WaitAndActive(t, panel.get(), true); };
+    switch (DataStorage::CurrentMode()) {
+        case 0:
+            if (s == 9) {
+                showAfter(CanvasObj.StuntModeComplete);
+                Invoke([this] { ShowLCAd(); }, t);
+            } else {
+                showAfter(CanvasObj.LevelCompleteScreen);
+            }
+            LogEvent("GP_LvlComp_StntMod_LNo_" + std::to_string(s));
+            break;
+        case 1:
+            showAfter(s == 19 ? CanvasObj.AllLevelComplete : CanvasObj.LevelCompleteScreen);
+            LogEvent("GP_LvlComp_StntMod_short_LNo_" + std::to_string(s - 10));
+            break;
+        case 2:
+            showAfter(s == 29 ? CanvasObj.AllLevelComplete : CanvasObj.LevelCompleteScreen);
+            LogEvent("GP_LvlComp_DragMod_LNo_" + std::to_string(s - 20));
+            break;
+        default: break;
+    }
+}
+
+void MainScript::ShowLCAd() {
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+}
+
+Task MainScript::WaitAndActiveSequence(float sec, Ref<GameObject> obj, bool action) {
+    if (sec > 0.f) co_await WaitForSeconds(sec);
+    GameObject* go = obj.get();
+    if (!go) co_return;
+    const bool resultPanel = go == CanvasObj.LevelCompleteScreen.get() || go == CanvasObj.LevelFailScreen.get();
+    if (!resultPanel) {
+        go->SetActive(action);
+        co_return;
+    }
+    TopBarHandler::BlackCover(true);
+    co_await WaitForSecondsRealtime(0.4f);
+    if (GameObject* still = obj.get()) still->SetActive(action);
+    TopBarHandler::BlackCover(false);
+}
+
+// --- Exits of the complete and fail panels ---------------------------------------------------------
+
+void MainScript::NextLevelButton() {
+    if (nextLevelRequested_) return;
+    nextLevelRequested_ = true;
+    Time::SetTimeScale(1.f);
+    const int s = PlayedSlot();
+    DataStorage::current_level = s + 1;
+    // After a mode's last level the menu opens on the mode screen
+    // ("Start_From_Level_Selection" is still 1).
+    SceneManager::LoadScene(IsLastSlotOfMode(s) ? 2 : 4);
+}
+
+void MainScript::RestartButton(int) {
+    Time::SetTimeScale(1.f);
+    SceneManager::LoadScene(4);
+}
+
+void MainScript::HomeButton(int) {
+    Time::SetTimeScale(1.f);
+    PlayerPrefs::SetInt("Start_From_Level_Selection", 0);
+    SceneManager::LoadScene(2);
+}
+
+// --- Rate panel actions ------------------------------------------------------------------------------
+
+void MainScript::RateUsButton() {
+    Device::OpenURL(PluginsInitialization::RateUs);
+    RateUsClose();
+}
+
+void MainScript::RateUsClose() {
+    if (DataStorage::level_complete) levelCompleteScreen(0.f);
+    WaitAndActive(0.1f, CanvasObj.RateUsScreen.get(), false);
 }

@@ -234,11 +234,30 @@ public:
     // level-failed panels come in behind the black cover (0.4 s of real time).
     void WaitAndActive(float sec, GameObject* obj, bool action);
 
-    // --- Entry points completed with failure and completion --------------------------------------------------------
-    // These keep the course playable until the revival offers and the level-complete
-    // flow exist: each logs one line and does the least the caller needs.
-    // Marks the level complete; panels and rewards come with the completion flow.
+    // --- Completion ---------------------------------------------------------------------------------------------
+    // Records the completion (unlock, stars, coins, clock) and opens the panel after `t` seconds.
     void OnLevelComplete(float t);
+    // Opens the mode's complete panel after `t` seconds and sends the completion event.
+    void levelCompleteScreen(float t);
+    // Pays the level's reward and shows it on the panel.
+    void AddReward();
+    // The double-reward offer's grant: pays the reward once more and counts both labels up again.
+    void DoubleReward();
+    void ShowLCAd();
+
+    // --- Exits of the complete and fail panels -------------------------------------------------------------------
+    // The next slot: the gameplay scene again, or the menu after a mode's last level.
+    void NextLevelButton();
+    // The same slot again. `Ad` is not used.
+    void RestartButton(int Ad);
+    // The menu's main canvas. `Ad` is not used.
+    void HomeButton(int Ad);
+
+    // --- Rate panel actions ------------------------------------------------------------------------------------------
+    // Opens the game's store page, then as RateUsClose.
+    void RateUsButton();
+    // Re-opens the complete panel (when the level is complete) and hides the rate screen.
+    void RateUsClose();
 
     // --- Slots --------------------------------------------------------------------------------------------------
     // The slot being played: DataStorage::current_level once setup has checked it.
@@ -268,4 +287,8 @@ private:
     // The level has failed (declined offer, fall with policy 0, deadly volume): the
     // failure panel is on its way, and no offer, respawn or grant may undo it.
     bool visitFailed_ = false;
+    // Set once the double reward has been paid, so a second grant pays nothing.
+    bool doubleRewardPaid_ = false;
+    // Set by the first Next: it moves current_level on, so a second press would skip a level.
+    bool nextLevelRequested_ = false;
 };

@@ -162,7 +162,7 @@ TEST(LevelFinish, CrossingTheLineMarksItAndTheDanceCompletesTheLevelOnce) {
     f->PlayDelay(99.f);
     EXPECT_TRUE(DataStorage::level_complete);
     EXPECT_FALSE(finish->activeSelf());
-    EXPECT_EQ(lw.w.log().Count("OnLevelComplete: level complete (panel after 2.000000 s comes with the results)"), 1);
+    EXPECT_EQ(lw.fakes.analytics->Count("GP_LvlComp_StntMod_LNo_0"), 1);
     lw.w.Seconds(0.9);
     EXPECT_EQ(hits, 0);
     lw.w.Seconds(0.15);
