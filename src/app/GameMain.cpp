@@ -59,7 +59,10 @@ void RegisterScenes(const AppOptions& o, const DeploymentSettings& settings) {
     boot.beforeLoad = [o] { ApplyLevelChoice(o); };
     RegisterBootScene(boot);
     RegisterTemporaryMenuScene();
-    RegisterGamePlayScene();
+    GamePlaySceneOptions scene;
+    scene.autoplay = o.autoplay;
+    scene.acceptOffers = o.autoplayOffers == "accept";
+    RegisterGamePlayScene(scene);
 }
 
 }  // namespace

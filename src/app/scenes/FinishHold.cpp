@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/vehicle/CarController.h"
+#include "game/level/Autopilot.h"
 #include "game/level/FinishTrigger.h"
 
 void FinishHold::Update() {
@@ -14,6 +15,8 @@ void FinishHold::Update() {
 Task FinishHold::Hold() {
     // The car leaves the player's hands and stands on its handbrake.
     if (CarController* c = car.get()) {
+        // An autopilot's run ends at the line too.
+        if (auto* pilot = c->GetComponent<Autopilot>()) pilot->SetEnabled(false);
         c->externalController = true;
         c->gasInput = c->brakeInput = c->steerInput = 0.f;
         c->handbrakeInput = 1.f;

@@ -1,10 +1,11 @@
 #include "app/scenes/GamePlayScene.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/level/CourseBuilder.h"
 #include "app/level/LevelFile.h"
-#include "app/prefabs/CarPrefab.h"
+#include "app/scenes/AutoplayDriver.h"
 #include "app/scenes/CourseWiring.h"
 #include "app/scenes/FinishHold.h"
 #include "app/scenes/GamePlayCanvas.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleButtons.h"
 #include "engine/vehicle/VehicleCatalog.h"
@@ -130,6 +132,7 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     GameObject* levelsRoot = GameObject::Create("Levels");
     main->Environment = levelsRoot;
     main->GameThings.resize(kLevelSlots);
+    std::map<std::string, std::vector<DrivingLinePoint>> lines;
     for (const LevelFile& level : LevelFile::LoadAll(Content::Path("levels"))) {
         CourseBuildOptions o;
         o.parent = levelsRoot->transform();
@@ -137,6 +140,7 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
         BuiltCourse course = CourseBuilder::Build(level, o);
         WireCourse(level, course, canvas.distanceBar.get());
         main->GameThingsItems.push_back(course.data);
+        lines[level.levelID] = course.drivingLine;
     }
 
     // --- Boarding rig stand-ins: the rig the setup moves to the start, its camera, the skip button ----------
@@ -154,10 +158,14 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     main->engineAudioMixer->ExposeVolume("engineVol", main->engineGroup);
 
     // --- The car ----------------------------------------------------------------------------------------
-    CarPrefabOptions carOptions;
+    const VehicleDefinition vehicle = ChosenVehicle();
+    CarBuildOptions carOptions;
+    carOptions.name = vehicle.name.empty() ? vehicle.id : vehicle.name;
     // Far below everything until the starter stands it on the played level's start.
     carOptions.position = {0, -500, 0};
-    CarController* car = CreateCar(ChosenVehicle(), carOptions);
+    CarController* car = CarBuilder::Build(vehicle, carOptions);
+    // The course's volumes react to the player's car.
+    car->gameObject()->SetTag("Player");
     car->SetAudioMixerGroup(main->engineGroup);
     main->Player = car->gameObject();
     main->PlayerRigidBody = car->rigid() ? car->rigid() : car->GetComponent<Rigidbody>();
@@ -224,6 +232,17 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     starter->car = car;
     auto* hold = mainGo->AddComponent<FinishHold>();
     hold->car = car;
+
+    if (options.autoplay) {
+        auto* pilot = car->gameObject()->AddComponent<Autopilot>();
+        pilot->car = car;
+        pilot->buttons = buttons;
+        auto* driver = mainGo->AddComponent<AutoplayDriver>();
+        driver->autopilot = pilot;
+        driver->canvas = canvas;
+        driver->lines = std::move(lines);
+        driver->acceptOffers = options.acceptOffers;
+    }
 
     if (options.extend) options.extend(*main, *car, canvas);
 }

@@ -14,6 +14,10 @@ class MainScript;
 struct GamePlayCanvas;
 
 struct GamePlaySceneOptions {
+    // The autopilot drives the player's car and a stand-in player answers the panels.
+    bool autoplay = false;
+    // The stand-in's answer to the revival and double-reward offers.
+    bool acceptOffers = false;
     // Called inside the build once the scene exists: the autopilot, tests.
     std::function<void(MainScript& main, CarController& car, GamePlayCanvas& canvas)> extend;
 };
