@@ -14,7 +14,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "engine/physics/ConvexCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleButtons.h"
 #include "engine/vehicle/VehicleCatalog.h"
@@ -40,52 +40,17 @@ constexpr int kMaxSteps = 120 * 50;   // a run that has not finished in two simu
 
 using Clock = std::chrono::steady_clock;
 
-VehicleTuning FirstCatalogCar() {
-    const std::string path = Content::Path("vehicles.json");
-    if (!std::filesystem::exists(path)) return {};
-    auto catalog = VehicleCatalog::Load(path);
-    return catalog && catalog->count() > 0 ? catalog->At(0)->tuning : VehicleTuning{};
-}
-
-// Local wheel mounts of a car with this tuning (the suspension points).
-std::vector<Vector3> WheelMounts(const VehicleTuning& tu) {
-    const float mount = tu.suspensionDistance + tu.wheelRadius - tu.mass * 9.81f / (4.f * tu.spring);
-    std::vector<Vector3> out;
-    for (int i = 0; i < 4; ++i)
-        out.push_back({(i % 2 ? 0.5f : -0.5f) * tu.track, mount, i >= 2 ? tu.rearAxle : tu.frontAxle});
-    return out;
-}
-
-// A physics-only car: body and cabin boxes, the controller, four suspension points.
-CarController* MakeCar(const VehicleTuning& tu, Transform* at) {
-    BuildScope build;
-    GameObject* go = GameObject::Create("Car");
-    go->SetTag("Player");
-    go->transform()->SetPositionAndRotation(at->position(), at->rotation());
-    go->AddComponent<Rigidbody>();
-    auto* car = go->AddComponent<CarController>();
-    car->ApplyTuning(tu);
-    auto box = [&](const char* name, Vector3 size, Vector3 centre) {
-        GameObject* part = GameObject::Create(name, go->transform());
-        part->transform()->SetLocalPosition(centre);
-        part->AddComponent<BoxCollider>()->SetSize(size);
-    };
-    box("Chassis", tu.bodySize, tu.bodyCenter);
-    if (tu.cabinSize.sqrMagnitude() > 0.f) box("Cabin", tu.cabinSize, tu.cabinCenter);
-    const auto mounts = WheelMounts(tu);
-    for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create("Wheel", go->transform());
-        w->transform()->SetLocalPosition(mounts[static_cast<size_t>(i)]);
-        w->AddComponent<VehicleWheel>()->rear = i >= 2;
-    }
-    return car;
+// The catalog's first car; the built-in tuning if the catalog does not load.
+VehicleDefinition FirstCatalogCar() {
+    auto catalog = VehicleCatalog::LoadContent();
+    return catalog && catalog->count() > 0 ? *catalog->At(0) : VehicleDefinition{};
 }
 
 // The game side: Level_1 built from its file, the car at the start, the autopilot on it.
 struct Autoplay {
     Engine engine;
     PhysicsWorld physics;
-    VehicleTuning tuning = FirstCatalogCar();
+    VehicleDefinition vehicle = FirstCatalogCar();
     BuiltCourse course;
     CarController* car = nullptr;
     Autopilot* pilot = nullptr;
@@ -101,7 +66,12 @@ struct Autoplay {
         course = CourseBuilder::Build(*level);
         BuildScope build;
         auto* buttons = GameObject::Create("VehicleButtons")->AddComponent<VehicleButtons>();
-        car = MakeCar(tuning, course.data.StartingPosition.get());
+        CarBuildOptions options;
+        options.position = course.data.StartingPosition->position();
+        options.rotation = course.data.StartingPosition->rotation();
+        options.looks = false;  // headless: physics only
+        car = CarBuilder::Build(vehicle, options);
+        car->gameObject()->SetTag("Player");
         pilot = car->gameObject()->AddComponent<Autopilot>();
         pilot->car = car;
         pilot->buttons = buttons;
@@ -169,7 +139,8 @@ struct RawCourse {
     std::vector<Vector3> mounts;
     float reach = 0.6f;
 
-    RawCourse(GameObject* courseRoot, const VehicleTuning& tu) {
+    RawCourse(GameObject* courseRoot, const CarController* carOfGame) {
+        const VehicleTuning& tu = carOfGame->tuning();
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         for (Collider* c : courseRoot->GetComponentsInChildren<Collider>(false)) {
@@ -216,7 +187,7 @@ struct RawCourse {
         car->setCcdMotionThreshold(0.5f * tu.cabinSize.y);
         car->setCcdSweptSphereRadius(0.4f * tu.cabinSize.y);
         world.addRigidBody(car.get());
-        mounts = WheelMounts(tu);
+        for (VehicleWheel* w : carOfGame->wheels()) mounts.push_back(carOfGame->transform()->InverseTransformPoint(w->transform()->position()));
         reach = tu.suspensionDistance + tu.wheelRadius;
     }
     ~RawCourse() {
@@ -261,7 +232,7 @@ void BM_StepVsRawBullet(benchmark::State& state) {
             poses.emplace_back(ToBt(t->position(), t->rotation()), btVector3(v.x, v.y, v.z));
         }
         // Raw Bullet over the same course and the same motion.
-        RawCourse raw(run->course.data.Obj.get(), run->tuning);
+        RawCourse raw(run->course.data.Obj.get(), run->car);
         const auto t0 = Clock::now();
         for (const auto& [pose, velocity] : poses) grounded += raw.Step(pose, velocity);
         rawNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
