@@ -5,8 +5,10 @@
 //   BM_LevelAutoplay     sim_x: simulated seconds per wall second (goal >= 1000)
 //   BM_StepVsRawBullet   one fixed step of that run next to raw Bullet stepping
 //                        the same course (the same static shapes, the car body
-//                        replaying the run's poses, its four wheel rays), in the
-//                        same run: ratio = ours / raw (goal <= 1.3)
+//                        replaying the run's poses), in the same run:
+//                        ratio = ours / raw with the four wheel rays cast by
+//                        Bullet (goal <= 1.3); ratio_to_bare = ours / the bare
+//                        Bullet step without rays (everything else we do per step)
 //
 // Run: build/release/bench_level_autoplay
 #include <benchmark/benchmark.h>
@@ -196,13 +198,14 @@ struct RawCourse {
     }
 
     // One step: the body where the game's car was, its four wheel rays, the Bullet step.
-    int Step(const btTransform& pose, const btVector3& velocity) {
+    int Step(const btTransform& pose, const btVector3& velocity, bool rays) {
         car->setWorldTransform(pose);
         car->setInterpolationWorldTransform(pose);
         car->setLinearVelocity(velocity);
         const btVector3 down = -pose.getBasis().getColumn(1);
         int grounded = 0;
         for (const Vector3& m : mounts) {
+            if (!rays) break;
             const btVector3 from = pose * btVector3(m.x, m.y, m.z);
             RayIgnoring ray(from, from + down * reach, car.get());
             world.rayTest(from, ray.m_rayToWorld, ray);
@@ -215,7 +218,7 @@ struct RawCourse {
 
 void BM_StepVsRawBullet(benchmark::State& state) {
     Log::SetStderr(false);
-    double oursNs = 0.0, rawNs = 0.0;
+    double oursNs = 0.0, rawNs = 0.0, bareNs = 0.0;
     long long steps = 0;
     int grounded = 0;
     for (auto _ : state) {
@@ -231,17 +234,28 @@ void BM_StepVsRawBullet(benchmark::State& state) {
             const Vector3 v = run->car->rigid()->velocity();
             poses.emplace_back(ToBt(t->position(), t->rotation()), btVector3(v.x, v.y, v.z));
         }
-        // Raw Bullet over the same course and the same motion.
-        RawCourse raw(run->course.data.Obj.get(), run->car);
-        const auto t0 = Clock::now();
-        for (const auto& [pose, velocity] : poses) grounded += raw.Step(pose, velocity);
-        rawNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        // Raw Bullet over the same course and the same motion: with the four
+        // wheel rays (Bullet's own ray test), and the bare step alone.
+        {
+            RawCourse raw(run->course.data.Obj.get(), run->car);
+            const auto t0 = Clock::now();
+            for (const auto& [pose, velocity] : poses) grounded += raw.Step(pose, velocity, true);
+            rawNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        }
+        {
+            RawCourse raw(run->course.data.Obj.get(), run->car);
+            const auto t0 = Clock::now();
+            for (const auto& [pose, velocity] : poses) raw.Step(pose, velocity, false);
+            bareNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        }
         steps += static_cast<long long>(poses.size());
     }
     const double n = static_cast<double>(std::max(1LL, steps));
     state.counters["ours_us_per_step"] = oursNs / n / 1000.0;
     state.counters["raw_us_per_step"] = rawNs / n / 1000.0;
     state.counters["ratio"] = rawNs > 0.0 ? oursNs / rawNs : 0.0;
+    state.counters["bare_us_per_step"] = bareNs / n / 1000.0;
+    state.counters["ratio_to_bare"] = bareNs > 0.0 ? oursNs / bareNs : 0.0;
     // Share of raw wheel rays that found the ground: the replay is on the course, not beside it.
     state.counters["raw_rays_grounded"] = grounded / (4.0 * n);
 }
