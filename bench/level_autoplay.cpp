@@ -5,8 +5,10 @@
 //   BM_LevelAutoplay     sim_x: simulated seconds per wall second (goal >= 1000)
 //   BM_StepVsRawBullet   one fixed step of that run next to raw Bullet stepping
 //                        the same course (the same static shapes, the car body
-//                        replaying the run's poses, its four wheel rays), in the
-//                        same run: ratio = ours / raw (goal <= 1.3)
+//                        replaying the run's poses), in the same run:
+//                        ratio = ours / raw with the four wheel rays cast by
+//                        Bullet (goal <= 1.3); ratio_to_bare = ours / the bare
+//                        Bullet step without rays (everything else we do per step)
 //
 // Run: build/release/bench_level_autoplay
 #include <benchmark/benchmark.h>
@@ -14,7 +16,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/physics/ConvexCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleButtons.h"
 #include "engine/vehicle/VehicleCatalog.h"
@@ -40,52 +42,17 @@ constexpr int kMaxSteps = 120 * 50;   // a run that has not finished in two simu
 
 using Clock = std::chrono::steady_clock;
 
-VehicleTuning FirstCatalogCar() {
-    const std::string path = Content::Path("vehicles.json");
-    if (!std::filesystem::exists(path)) return {};
-    auto catalog = VehicleCatalog::Load(path);
-    return catalog && catalog->count() > 0 ? catalog->At(0)->tuning : VehicleTuning{};
-}
-
-// Local wheel mounts of a car with this tuning (the suspension points).
-std::vector<Vector3> WheelMounts(const VehicleTuning& tu) {
-    const float mount = tu.suspensionDistance + tu.wheelRadius - tu.mass * 9.81f / (4.f * tu.spring);
-    std::vector<Vector3> out;
-    for (int i = 0; i < 4; ++i)
-        out.push_back({(i % 2 ? 0.5f : -0.5f) * tu.track, mount, i >= 2 ? tu.rearAxle : tu.frontAxle});
-    return out;
-}
-
-// A physics-only car: body and cabin boxes, the controller, four suspension points.
-CarController* MakeCar(const VehicleTuning& tu, Transform* at) {
-    BuildScope build;
-    GameObject* go = GameObject::Create("Car");
-    go->SetTag("Player");
-    go->transform()->SetPositionAndRotation(at->position(), at->rotation());
-    go->AddComponent<Rigidbody>();
-    auto* car = go->AddComponent<CarController>();
-    car->ApplyTuning(tu);
-    auto box = [&](const char* name, Vector3 size, Vector3 centre) {
-        GameObject* part = GameObject::Create(name, go->transform());
-        part->transform()->SetLocalPosition(centre);
-        part->AddComponent<BoxCollider>()->SetSize(size);
-    };
-    box("Chassis", tu.bodySize, tu.bodyCenter);
-    if (tu.cabinSize.sqrMagnitude() > 0.f) box("Cabin", tu.cabinSize, tu.cabinCenter);
-    const auto mounts = WheelMounts(tu);
-    for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create("Wheel", go->transform());
-        w->transform()->SetLocalPosition(mounts[static_cast<size_t>(i)]);
-        w->AddComponent<VehicleWheel>()->rear = i >= 2;
-    }
-    return car;
+// The catalog's first car; the built-in tuning if the catalog does not load.
+VehicleDefinition FirstCatalogCar() {
+    auto catalog = VehicleCatalog::LoadContent();
+    return catalog && catalog->count() > 0 ? *catalog->At(0) : VehicleDefinition{};
 }
 
 // The game side: Level_1 built from its file, the car at the start, the autopilot on it.
 struct Autoplay {
     Engine engine;
     PhysicsWorld physics;
-    VehicleTuning tuning = FirstCatalogCar();
+    VehicleDefinition vehicle = FirstCatalogCar();
     BuiltCourse course;
     CarController* car = nullptr;
     Autopilot* pilot = nullptr;
@@ -101,7 +68,12 @@ struct Autoplay {
         course = CourseBuilder::Build(*level);
         BuildScope build;
         auto* buttons = GameObject::Create("VehicleButtons")->AddComponent<VehicleButtons>();
-        car = MakeCar(tuning, course.data.StartingPosition.get());
+        CarBuildOptions options;
+        options.position = course.data.StartingPosition->position();
+        options.rotation = course.data.StartingPosition->rotation();
+        options.looks = false;  // headless: physics only
+        car = CarBuilder::Build(vehicle, options);
+        car->gameObject()->SetTag("Player");
         pilot = car->gameObject()->AddComponent<Autopilot>();
         pilot->car = car;
         pilot->buttons = buttons;
@@ -169,7 +141,8 @@ struct RawCourse {
     std::vector<Vector3> mounts;
     float reach = 0.6f;
 
-    RawCourse(GameObject* courseRoot, const VehicleTuning& tu) {
+    RawCourse(GameObject* courseRoot, const CarController* carOfGame) {
+        const VehicleTuning& tu = carOfGame->tuning();
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         for (Collider* c : courseRoot->GetComponentsInChildren<Collider>(false)) {
@@ -216,7 +189,7 @@ struct RawCourse {
         car->setCcdMotionThreshold(0.5f * tu.cabinSize.y);
         car->setCcdSweptSphereRadius(0.4f * tu.cabinSize.y);
         world.addRigidBody(car.get());
-        mounts = WheelMounts(tu);
+        for (VehicleWheel* w : carOfGame->wheels()) mounts.push_back(carOfGame->transform()->InverseTransformPoint(w->transform()->position()));
         reach = tu.suspensionDistance + tu.wheelRadius;
     }
     ~RawCourse() {
@@ -225,13 +198,14 @@ struct RawCourse {
     }
 
     // One step: the body where the game's car was, its four wheel rays, the Bullet step.
-    int Step(const btTransform& pose, const btVector3& velocity) {
+    int Step(const btTransform& pose, const btVector3& velocity, bool rays) {
         car->setWorldTransform(pose);
         car->setInterpolationWorldTransform(pose);
         car->setLinearVelocity(velocity);
         const btVector3 down = -pose.getBasis().getColumn(1);
         int grounded = 0;
         for (const Vector3& m : mounts) {
+            if (!rays) break;
             const btVector3 from = pose * btVector3(m.x, m.y, m.z);
             RayIgnoring ray(from, from + down * reach, car.get());
             world.rayTest(from, ray.m_rayToWorld, ray);
@@ -244,7 +218,7 @@ struct RawCourse {
 
 void BM_StepVsRawBullet(benchmark::State& state) {
     Log::SetStderr(false);
-    double oursNs = 0.0, rawNs = 0.0;
+    double oursNs = 0.0, rawNs = 0.0, bareNs = 0.0;
     long long steps = 0;
     int grounded = 0;
     for (auto _ : state) {
@@ -260,17 +234,28 @@ void BM_StepVsRawBullet(benchmark::State& state) {
             const Vector3 v = run->car->rigid()->velocity();
             poses.emplace_back(ToBt(t->position(), t->rotation()), btVector3(v.x, v.y, v.z));
         }
-        // Raw Bullet over the same course and the same motion.
-        RawCourse raw(run->course.data.Obj.get(), run->tuning);
-        const auto t0 = Clock::now();
-        for (const auto& [pose, velocity] : poses) grounded += raw.Step(pose, velocity);
-        rawNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        // Raw Bullet over the same course and the same motion: with the four
+        // wheel rays (Bullet's own ray test), and the bare step alone.
+        {
+            RawCourse raw(run->course.data.Obj.get(), run->car);
+            const auto t0 = Clock::now();
+            for (const auto& [pose, velocity] : poses) grounded += raw.Step(pose, velocity, true);
+            rawNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        }
+        {
+            RawCourse raw(run->course.data.Obj.get(), run->car);
+            const auto t0 = Clock::now();
+            for (const auto& [pose, velocity] : poses) raw.Step(pose, velocity, false);
+            bareNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        }
         steps += static_cast<long long>(poses.size());
     }
     const double n = static_cast<double>(std::max(1LL, steps));
     state.counters["ours_us_per_step"] = oursNs / n / 1000.0;
     state.counters["raw_us_per_step"] = rawNs / n / 1000.0;
     state.counters["ratio"] = rawNs > 0.0 ? oursNs / rawNs : 0.0;
+    state.counters["bare_us_per_step"] = bareNs / n / 1000.0;
+    state.counters["ratio_to_bare"] = bareNs > 0.0 ? oursNs / bareNs : 0.0;
     // Share of raw wheel rays that found the ground: the replay is on the course, not beside it.
     state.counters["raw_rays_grounded"] = grounded / (4.0 * n);
 }

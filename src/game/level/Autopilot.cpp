@@ -147,14 +147,21 @@ bool Autopilot::PastEnd(const Vector3& p) const {
 // --- Decisions --------------------------------------------------------------------------------------
 
 float Autopilot::TargetSpeedAt(float kmh) const {
-    // Every coming point within braking reach must be reachable at its speed
-    // with the planned deceleration; the tightest of them sets the target.
+    // Between two points the speed goes from one's to the other's, as the line
+    // is drawn; and every coming point within braking reach must be reachable
+    // at its speed with the planned deceleration. The lowest of these is the target.
+    const size_t a = static_cast<size_t>(seg_);
+    const float len = cum_[a + 1] - cum_[a];
+    const float t = len > 1e-4f ? Mathf::Clamp01((along_ - cum_[a]) / len) : 1.f;
     const float v = Ms(std::fabs(kmh));
     const float horizon = v * v / (2.f * brakingDecel) + lookAheadMax;
-    float best = Mathf::Infinity;
+    float best = Ms(Mathf::Lerp(Cap(seg_), Cap(seg_ + 1), t));
     const int n = static_cast<int>(line_.size());
     for (int j = seg_ + 1; j < n; ++j) {
-        const float d = std::max(0.f, cum_[static_cast<size_t>(j)] - along_);
+        float d = cum_[static_cast<size_t>(j)] - along_;
+        // The line ends where it counts as driven, so the last speed is met there.
+        if (j == n - 1) d -= finishRadius;
+        d = std::max(0.f, d);
         const float vj = Ms(Cap(j));
         best = std::min(best, std::sqrt(vj * vj + 2.f * brakingDecel * d));
         if (d > horizon) break;

@@ -10,9 +10,9 @@
 // this driver too.
 //
 // All it knows of the course is the driving line: it steers toward a point a
-// little ahead on the line (further the faster it goes), and holds a target
-// speed that is the lowest of what the coming points ask for, reduced where the
-// line turns tightly, with room left to brake down to each of them.
+// little ahead on the line (further the faster it goes), and holds the line's
+// speed there (going from one point's speed to the next's, lowered where the
+// line turns tightly), braking early enough to meet each coming point's speed.
 //
 //   auto* pilot = car->gameObject()->AddComponent<Autopilot>();
 //   pilot->car = car;                  // the car it watches
@@ -60,7 +60,7 @@ public:
     float lookAheadTime = 0.5f;
     float lookAheadMax = 30.f;
     // Deceleration it plans its braking with, m/s² (well inside what the tyres give).
-    float brakingDecel = 5.f;
+    float brakingDecel = 6.f;
     // Sideways acceleration it allows in a turn of the line, m/s².
     float cornerAccel = 6.f;
     // Over the target speed by more than this (km/h) it brakes; under it, it accelerates.

@@ -11,16 +11,14 @@
 
 #include "app/level/CourseBuilder.h"
 #include "app/level/LevelFile.h"
-#include "engine/core/Content.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleButtons.h"
 #include "engine/vehicle/VehicleCatalog.h"
 #include "engine/vehicle/VehicleSceneManager.h"
 #include "engine/vehicle/VehicleSettings.h"
-#include "engine/vehicle/VehicleWheel.h"
 #include "game/level/Autopilot.h"
 #include "game/level/FinishTrigger.h"
 #include "support/TestWorld.h"
@@ -29,40 +27,11 @@ namespace {
 
 const std::filesystem::path kLevels = std::filesystem::path(STUNTYARD_SOURCE_CONTENT_DIR) / "levels";
 
-// The catalog's first car, or the built-in tuning while the catalog is not there.
-VehicleTuning FirstCatalogCar() {
-    const std::string path = Content::Path("vehicles.json");
-    if (!std::filesystem::exists(path)) return {};
-    auto catalog = VehicleCatalog::Load(path);
-    return catalog && catalog->count() > 0 ? catalog->At(0)->tuning : VehicleTuning{};
-}
-
-// A physics-only car as the garage would make it: body and cabin boxes, the
-// controller with its tuning, four suspension points at the axles, tagged "Player".
-CarController* MakeCar(const VehicleTuning& tu, const Vector3& position, const Quaternion& rotation) {
-    BuildScope build;
-    GameObject* go = GameObject::Create("Car");
-    go->SetTag("Player");
-    go->transform()->SetPositionAndRotation(position, rotation);
-    go->AddComponent<Rigidbody>();
-    auto* car = go->AddComponent<CarController>();
-    car->ApplyTuning(tu);
-    auto box = [&](const char* name, Vector3 size, Vector3 centre) {
-        GameObject* part = GameObject::Create(name, go->transform());
-        part->transform()->SetLocalPosition(centre);
-        part->AddComponent<BoxCollider>()->SetSize(size);
-    };
-    box("Chassis", tu.bodySize, tu.bodyCenter);
-    if (tu.cabinSize.sqrMagnitude() > 0.f) box("Cabin", tu.cabinSize, tu.cabinCenter);
-    // Mounted so the loaded springs hold the pivot on the ground.
-    const float mount = tu.suspensionDistance + tu.wheelRadius - tu.mass * 9.81f / (4.f * tu.spring);
-    for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create("Wheel", go->transform());
-        const bool rear = i >= 2;
-        w->transform()->SetLocalPosition({(i % 2 ? 0.5f : -0.5f) * tu.track, mount, rear ? tu.rearAxle : tu.frontAxle});
-        w->AddComponent<VehicleWheel>()->rear = rear;
-    }
-    return car;
+// The catalog's first car (the one a new player drives).
+VehicleDefinition FirstCatalogCar() {
+    auto catalog = VehicleCatalog::LoadContent();
+    EXPECT_TRUE(catalog && catalog->count() > 0) << "no vehicle catalog";
+    return catalog && catalog->count() > 0 ? *catalog->At(0) : VehicleDefinition{};
 }
 
 // One driver on one car, with the scene's on-screen buttons.
@@ -83,7 +52,12 @@ struct Drive {
     void Start(const Vector3& at, const Quaternion& facing, std::vector<DrivingLinePoint> line) {
         BuildScope build;
         buttons = GameObject::Create("VehicleButtons")->AddComponent<VehicleButtons>();
-        car = MakeCar(FirstCatalogCar(), at, facing);
+        CarBuildOptions options;
+        options.position = at;
+        options.rotation = facing;
+        options.looks = false;
+        car = CarBuilder::Build(FirstCatalogCar(), options);
+        car->gameObject()->SetTag("Player");
         pilot = car->gameObject()->AddComponent<Autopilot>();
         pilot->car = car;
         pilot->buttons = buttons;
@@ -162,15 +136,13 @@ struct CourseCase {
     const char* level;
     float limitSeconds;  // simulated time the run may take
     int slowPoint;       // a line point it must brake for (a tight turn, or the stop)
-    // Set while a fault outside the driver keeps the course from being driven.
-    const char* blockedBy = nullptr;
+    int flatOutTo;       // up to this point the brake stays off (a jump's take-off, a drag finish)
 };
 
 class AutopilotCourse : public ::testing::TestWithParam<CourseCase> {};
 
 TEST_P(AutopilotCourse, DrivesToTheFinishAndBrakesWhereTheLineAsks) {
     const CourseCase c = GetParam();
-    if (c.blockedBy) GTEST_SKIP() << c.blockedBy;
     std::string problem;
     auto level = LevelFile::Load(kLevels / (std::string(c.level) + ".json"), &problem);
     ASSERT_TRUE(level) << problem;
@@ -183,6 +155,7 @@ TEST_P(AutopilotCourse, DrivesToTheFinishAndBrakesWhereTheLineAsks) {
     d.Start(start->position(), start->rotation(), course.drivingLine);
     const auto& line = d.pilot->line();
     ASSERT_LT(c.slowPoint, static_cast<int>(line.size()));
+    ASSERT_GE(c.slowPoint, 2);
 
     const Trace t = DriveLine(d, c.limitSeconds);
     const Vector3 p = d.position();
@@ -194,13 +167,18 @@ TEST_P(AutopilotCourse, DrivesToTheFinishAndBrakesWhereTheLineAsks) {
     EXPECT_FALSE(t.nextPointWentBack);
     EXPECT_FLOAT_EQ(d.pilot->distanceToEnd(), 0.f);
 
-    // It came in faster than the point asks, braked on the way and met the speed.
+    // It came in faster than the point asks, braked on the way (the last two
+    // legs before it) and met the speed.
     const size_t k = static_cast<size_t>(c.slowPoint);
     const float asked = line[k].speed;
-    EXPECT_GT(t.fastestBefore[k], asked + 15.f) << "the case does not test braking";
-    EXPECT_TRUE(t.brakedBefore[k]) << c.level << ": no brake before point " << k;
+    const float approach = std::max(t.fastestBefore[k - 1], t.fastestBefore[k]);
+    EXPECT_GT(approach, asked + 15.f) << "the case does not test braking";
+    EXPECT_TRUE(t.brakedBefore[k - 1] || t.brakedBefore[k]) << c.level << ": no brake before point " << k;
     ASSERT_TRUE(t.passSpeed[k]) << c.level << ": never passed point " << k;
     EXPECT_LE(*t.passSpeed[k], asked + 8.f) << c.level << ": too fast at point " << k;
+
+    for (size_t j = 1; j <= static_cast<size_t>(c.flatOutTo); ++j)
+        EXPECT_FALSE(t.brakedBefore[j]) << c.level << ": braked before point " << j;
 
     // Stopped at the end and holding there.
     d.w.Seconds(3);
@@ -210,10 +188,8 @@ TEST_P(AutopilotCourse, DrivesToTheFinishAndBrakesWhereTheLineAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourse,
-                         ::testing::Values(CourseCase{"Level_1", 60.f, 5}, CourseCase{"Level_11", 60.f, 3},
-                                           CourseCase{"Level_1_GT", 60.f, 3,
-                                                      "wheel rays miss the 640 m strip box (Bullet's convex ray "
-                                                      "test on very long boxes); the car sinks and crashes"}),
+                         ::testing::Values(CourseCase{"Level_1", 60.f, 5, 2}, CourseCase{"Level_11", 60.f, 3, 2},
+                                           CourseCase{"Level_1_GT", 60.f, 2, 1}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 // --- A tight turn the line's speeds ignore ----------------------------------------------------------
