@@ -238,8 +238,12 @@ void CarController::DriveWheels(float dt) {
     if (reversing_) limit = tuning_.reverseSpeed;
     float wheelTorque = 0.f;
     if (drive != 0.f && rpm < tuning_.maxRPM && std::fabs(fwdKmh) < limit)
-        wheelTorque = tuning_.engineTorque * TorqueFactor(rpm) * throttle_ * (reversing_ ? 1.f : power) * ratio *
-                      finalDrive_ * kDrivelineEfficiency;
+        wheelTorque = tuning_.engineTorque * TorqueFactor(rpm) * throttle_ * ratio * finalDrive_ * kDrivelineEfficiency;
+    // Power beyond the engine's own (a boost) pushes the body straight along its
+    // nose: through the tyres it would only spin them, since a car at full throttle
+    // is already at the edge of its grip, and the spinning tail would swing out.
+    if (!reversing_ && power > 1.f && wheelTorque > 0.f && drivenOnGround > 0 && rigid_.get())
+        rigid_->AddForce(transform()->forward() * ((power - 1.f) * wheelTorque / tuning_.wheelRadius));
     // Off the throttle the engine holds the car back a little.
     const float engineBrake =
         engineRunning_ && drive == 0.f ? 0.05f * tuning_.engineTorque * ratio * finalDrive_ : 0.f;
@@ -308,6 +312,7 @@ void CarController::UpdateSound() {
         if (!src) continue;
         const float volume = on ? mix[static_cast<size_t>(i)].volume * Mathf::Clamp01(audioVolume) : 0.f;
         if (volume <= 0.001f) {
+            src->SetVolume(0.f);
             if (src->isPlaying()) src->Stop();
             continue;
         }
