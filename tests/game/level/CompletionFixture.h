@@ -22,8 +22,6 @@ struct CompletionWorld {
         int scene, slot;
     };
     std::vector<Load> loads;
-    // Black cover states in order.
-    std::vector<bool> cover;
 
     LevelWorld lw;
 
@@ -103,7 +101,8 @@ private:
         rate = rateHolder->AddComponent<RateUsManager>();
         rate->RateUsPanel = make("RateUsPanel", nullptr, false);
 
-        GameObject* bar = make("TopBar", nullptr, true);
+        // Its own root: the bar is kept across loads, the level's canvas is not.
+        GameObject* bar = GameObject::Create("TopBar");
         auto* top = bar->AddComponent<TopBarHandler>();
         blackPanel = make("BlackPanel", bar->transform(), false);
         top->BlackPanel = blackPanel;

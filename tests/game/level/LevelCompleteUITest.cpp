@@ -77,11 +77,11 @@ TEST(LevelCompleteUI, TheRatePanelOpensOnEvenSlotsUntilRatedElseNextComesByItsel
         }
         // 0.5 s of game time, then 1 s of real time, then the next slot.
         EXPECT_TRUE(NoLoadFor(cw, 1.4));
+        EXPECT_FALSE(cw.rate->RateUsPanel->activeSelf());
+        EXPECT_EQ(cw.ui->PressedButton, "Next");
         ASSERT_TRUE(cw.RunUntilLoad(0.2));
         EXPECT_EQ(cw.loads[0].scene, c.slot == 19 || c.slot == 29 || c.slot == 9 ? 2 : 4);
         EXPECT_EQ(cw.loads[0].slot, c.slot + 1);
-        EXPECT_FALSE(cw.rate->RateUsPanel->activeSelf());
-        EXPECT_EQ(cw.ui->PressedButton, "Next");
     }
 }
 
@@ -204,13 +204,13 @@ TEST(LevelCompleteUI, TheOfferAsksForARatingOnLaterOddSlotsThenClosesToThePresse
         cw.ui->ShowOffer();
         EXPECT_FALSE(cw.ui->CompleteScreen->activeSelf());
         EXPECT_EQ(cw.ui->RateUsScreen->activeSelf(), c.rateScreen);
+        EXPECT_EQ(cw.ui->OfferScreen->activeSelf(), c.scene < 0) << "closing the offer hides it";
         cw.lw.w.Tick();
         if (c.scene < 0) {
             EXPECT_TRUE(cw.loads.empty());
         } else {
             ASSERT_EQ(cw.loads.size(), 1u);
             EXPECT_EQ(cw.loads[0].scene, c.scene);
-            EXPECT_FALSE(cw.ui->OfferScreen->activeSelf());
         }
     }
     // Closing the offer goes to the exit that was pressed.
