@@ -8,7 +8,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIContext.h"
 #include "engine/ui/UIJoystick.h"
+#include "engine/vehicle/VehicleButtons.h"
 
 AppRuntime::AppRuntime(const RuntimeOptions& o) {
     engine_ = std::make_unique<Engine>();
@@ -20,6 +24,9 @@ AppRuntime::AppRuntime(const RuntimeOptions& o) {
     po.height = o.height;
     po.fullscreen = o.fullscreen;
     headless_ = Platform::Init(po) == PlatformMode::Headless;
+    // The renderer tells the UI the window's size every frame; with no renderer the
+    // UI lays out (and hit-tests) for the size the headless run was started with.
+    if (headless_) UIContext::Instance().SetScreenSize(Screen::width(), Screen::height());
 
     input_ = std::make_unique<InputSystem>();
     if (!headless_) sdlInput_ = std::make_unique<SdlInputBackend>(*input_);
@@ -35,6 +42,22 @@ AppRuntime::AppRuntime(const RuntimeOptions& o) {
         else
             events->FeedPointer(id, pos, phase != PointerPhase::Up);
     });
+    // Input scripts press the on-screen vehicle buttons by name and tap buttons by
+    // their object's name, the way a finger would.
+    Input::SetUiButtonHandler([](const std::string& name, bool down) {
+        if (VehicleButtons* buttons = VehicleButtons::Current())
+            buttons->Press(name, down);
+        else
+            Log::Warning("Input script: no vehicle buttons in this scene for '" + name + "'");
+    });
+    Input::SetTapHandler([](const std::string& name) {
+        GameObject* go = GameObject::Find(name);
+        Button* button = go ? go->GetComponent<Button>() : nullptr;
+        if (button)
+            button->Press();
+        else
+            Log::Warning("Input script: no shown button named '" + name + "' to tap");
+    });
     // The on-screen stick feeds the axes the game reads by name.
     joystickAxes_[0] = Input::RegisterVirtualAxis(
         "HorizontalJoystick", [] { return UIJoystick::GetAxis("HorizontalJoystick"); });
@@ -44,6 +67,8 @@ AppRuntime::AppRuntime(const RuntimeOptions& o) {
 
 AppRuntime::~AppRuntime() {
     Input::SetPointerSink(nullptr);
+    Input::SetUiButtonHandler(nullptr);
+    Input::SetTapHandler(nullptr);
     Input::UnregisterVirtualAxis(joystickAxes_[0]);
     Input::UnregisterVirtualAxis(joystickAxes_[1]);
     // The scene goes first, while every system its components talk to still exists;

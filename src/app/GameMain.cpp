@@ -6,13 +6,22 @@
 #include <iostream>
 
 #include "app/AppRuntime.h"
+#include "app/AutoplayReferee.h"
 #include "app/CommandLine.h"
+#include "app/scenes/BootScene.h"
+#include "app/scenes/GamePlayScene.h"
+#include "app/scenes/TemporaryMenuScene.h"
 #include "engine/Engine.h"
 #include "engine/core/Content.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Showcase.h"
+#include "game/progress/DataStorage.h"
+#include "services/DeploymentSettings.h"
+#include "services/GameServices.h"
 
 namespace {
 
@@ -27,12 +36,33 @@ struct SignalWatch : EngineSystem {
     }
 };
 
-void RegisterScenes(const AppOptions& o) {
+// The level the command line asks for: --slot is the level slot (0–9 stunt,
+// 10–19 short stunt, 20–29 drag); --mode alone plays that mode's first slot and
+// --slot alone implies its mode. Neither: the first stunt level, "Level_1",
+// which is where the game opens until it has its menu.
+void ApplyLevelChoice(const AppOptions& o) {
+    int slot = o.slot >= 0 ? o.slot : (o.mode >= 0 ? o.mode * 10 : 0);
+    int mode = o.mode >= 0 ? o.mode : slot / 10;
+    DataStorage::CurrentMode(mode);
+    if (o.env >= 0) DataStorage::Current_Env(o.env);
+    DataStorage::current_level = slot;
+}
+
+void RegisterScenes(const AppOptions& o, const DeploymentSettings& settings) {
     if (o.showcase) {
         SceneManager::RegisterScene(0, "Showcase", [] { Showcase::Build(); });
         return;
     }
-    SceneManager::RegisterScene(0, "Start", [] { GameObject::Create("Start"); });
+    BootOptions boot;
+    boot.settings = settings;
+    boot.nextScene = 4;
+    boot.beforeLoad = [o] { ApplyLevelChoice(o); };
+    RegisterBootScene(boot);
+    RegisterTemporaryMenuScene();
+    GamePlaySceneOptions scene;
+    scene.autoplay = o.autoplay;
+    scene.acceptOffers = o.autoplayOffers == "accept";
+    RegisterGamePlayScene(scene);
 }
 
 }  // namespace
@@ -65,6 +95,19 @@ int GameMain(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     PlayerPrefs::Open(dataDir);
 
+    if (o.slot > 29 || o.mode > 2 || o.env > 2) {
+        std::cerr << "stuntyard: --mode is 0-2, --slot 0-29 and --env 0-2\n";
+        return 2;
+    }
+    std::optional<InputScript> script;
+    if (!o.inputScript.empty()) {
+        script = InputScript::LoadFile(o.inputScript);
+        if (!script) {
+            std::cerr << "stuntyard: --input-script " << o.inputScript << ": cannot be used (see the log)\n";
+            return 2;
+        }
+    }
+
     int code = 0;
     {
         RuntimeOptions ro;
@@ -78,14 +121,27 @@ int GameMain(int argc, char** argv) {
         AppRuntime runtime(ro);
         SignalWatch signals;
         runtime.engine().AddSystem(&signals);
-        RegisterScenes(o);
+
+        const DeploymentSettings settings = DeploymentSettings::Resolve(o.settingsFile, o.configUrl);
+        std::unique_ptr<GameServices> services;
+        if (!o.showcase) services = GameServices::Start(settings, dataDir);
+        std::unique_ptr<AutoplayReferee> referee;
+        if (o.autoplay || (o.headless && script)) {
+            referee = std::make_unique<AutoplayReferee>();
+            runtime.engine().AddSystem(referee.get());
+        }
+        RegisterScenes(o, settings);
+        if (script) runtime.input().PlayScript(std::move(*script));
         SceneManager::LoadScene(0);
-        if (!o.showcase) Log::Info("Stuntyard engine started with an empty start scene (no game scenes yet)");
         RunOptions run;
         run.frames = o.frames;
         run.screenshotPath = o.screenshot;
         code = Platform::Run(run);
+        // The scene goes while the services its components talk to still exist.
+        runtime.engine().DestroyAllObjects();
+        if (referee) runtime.engine().RemoveSystem(referee.get());
         runtime.engine().RemoveSystem(&signals);
+        services.reset();
     }
     // A normal quit saves.
     PlayerPrefs::Close();

@@ -109,6 +109,80 @@ void FillHit(RaycastHit* hit, const btVector3& from, const btVector3& to, float 
     hit->distance = fraction * length;
     hit->collider = c;
 }
+
+// Bullet casts rays against convex shapes iteratively, and against a long box
+// (a 100 m platform, a 4 km test strip) the hit drifts by millimetres or is
+// missed outright, which makes a car's suspension shudder. Boxes are the
+// course's floors, so they are cut exactly by the slab method; every other
+// shape goes through Bullet's own test.
+struct ExactBoxRay : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& cb;
+
+    ExactBoxRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& callback)
+        : from(f), to(t), cb(callback) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), cb);
+            return true;
+        }
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btTransform inv = obj->getWorldTransform().inverse();
+        const btVector3 a = inv * from, d = inv(to) - a;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -half[i] || a[i] > half[i]) return true;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            btScalar s = -1;  // entering through the -i face
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                sign = s;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return true;
+        }
+        // A ray that starts inside the box does not hit it (it has no face to enter by).
+        if (axis < 0 || enter >= cb.m_closestHitFraction) return true;
+        btVector3 n(0, 0, 0);
+        n[axis] = sign;
+        btCollisionWorld::LocalRayResult r(obj, nullptr, obj->getWorldTransform().getBasis() * n, enter);
+        cb.addSingleResult(r, true);
+        return true;
+    }
+};
+
+void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb) {
+    ExactBoxRay ray(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
@@ -119,7 +193,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     impl_->Sync(impl_->lastDt);
     ClosestRay cb;
     cb.filter = {layerMask, impl_->HitsTriggers(triggers), 0};
-    impl_->world.rayTest(from, to, cb);
+    CastRay(impl_->world, from, to, cb);
     if (!cb.collider) return false;
     FillHit(hit, from, to, length, cb.m_closestHitFraction, cb.normal, cb.collider);
     return true;
@@ -132,7 +206,7 @@ bool PhysicsWorld::RaycastSolid(const Vector3& origin, const Vector3& direction,
     if (!MakeRay(origin, direction, maxDistance, from, to, length)) return false;
     ClosestRay cb;
     cb.filter = {layerMask, false, ignore ? ignore->serial_ : 0};
-    impl_->world.rayTest(from, to, cb);
+    CastRay(impl_->world, from, to, cb);
     if (!cb.collider) return false;
     FillHit(hit, from, to, length, cb.m_closestHitFraction, cb.normal, cb.collider);
     return true;
@@ -147,7 +221,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     impl_->Sync(impl_->lastDt);
     AllRay cb;
     cb.filter = {layerMask, impl_->HitsTriggers(triggers), 0};
-    impl_->world.rayTest(from, to, cb);
+    CastRay(impl_->world, from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const AllRay::Hit& a, const AllRay::Hit& b) { return a.fraction < b.fraction; });
     for (auto& h : cb.hits) {

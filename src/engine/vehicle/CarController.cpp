@@ -248,6 +248,9 @@ void CarController::DriveWheels(float dt) {
     const float t = Mathf::Clamp01(kmh / tuning_.highSpeedSteerAngleAtSpeed);
     const float steerLimit = Mathf::Lerp(tuning_.steerAngle, tuning_.highSpeedSteerAngle, t);
     steer_ = Mathf::MoveTowards(steer_, std::clamp(steerInput, -1.f, 1.f), tuning_.steerSpeed * dt);
+    int grounded = 0;
+    for (VehicleWheel* w : wheels_) grounded += w->isActiveAndEnabled() && w->isGrounded();
+    const float share = 1.f / static_cast<float>(std::max(1, grounded));
     const float hand = Mathf::Clamp01(handbrakeInput);
     // A car nobody controls holds its parking brake once it is (nearly) stopped.
     const bool parked = !canControl && kmh < kStoppedKmh;
@@ -262,6 +265,7 @@ void CarController::DriveWheels(float dt) {
             if (parked) b = std::max(b, tuning_.handbrakeTorque);
         }
         w->brakeTorque = b;
+        w->solveShare = share;
         w->steerAngle = w->steered ? steer_ * steerLimit : 0.f;
     }
 }

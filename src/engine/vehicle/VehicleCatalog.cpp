@@ -117,6 +117,7 @@ void ReadTuning(const json& t, const std::string& where, VehicleTuning& out, std
     r.Number("drag", out.drag, 0.f, 10.f);
     r.Number("angularDrag", out.angularDrag, 0.f, 10.f);
     r.Number("maxspeed", out.maxspeed, 5.f, 600.f, true);
+    r.Number("topSpeedTolerance", out.topSpeedTolerance, 0.1f, 50.f);
     r.Number("engineTorque", out.engineTorque, 1.f, 100000.f, true);
     r.Curve("torqueCurve", out.torqueCurve);
     r.Number("idleRPM", out.idleRPM, 100.f, 20000.f);

@@ -24,6 +24,7 @@ struct VehicleTuning {
 
     // --- Engine and gears -----------------------------------------------------------------------
     float maxspeed = 170.f;                   // top speed, km/h; the limiter holds it there
+    float topSpeedTolerance = 3.f;            // km/h either side of maxspeed a car on the flat settles within
     float engineTorque = 330.f;               // peak torque, N·m
     // Torque factor (0–1) at fractions of maxRPM, linearly interpolated.
     std::vector<std::pair<float, float>> torqueCurve{{0.1f, 0.6f}, {0.4f, 0.9f}, {0.65f, 1.f}, {0.9f, 0.9f}, {1.f, 0.7f}};
@@ -51,9 +52,9 @@ struct VehicleTuning {
     float frontAxle = 1.38f;                  // z of the front axle
     float rearAxle = -1.3f;                   // z of the rear axle
     float track = 1.72f;                      // distance between left and right wheels
-    float suspensionDistance = 0.22f;         // travel, m
-    float spring = 38000.f;                   // per wheel, N/m
-    float damper = 3800.f;                    // per wheel, N·s/m
+    float suspensionDistance = 0.3f;          // travel, m
+    float spring = 30000.f;                   // per wheel, N/m
+    float damper = 4200.f;                    // per wheel, N·s/m
     float grip = 1.1f;                        // friction coefficient of the tyres
     float sideGrip = 0.85f;                   // share of sideways slip the tyres cancel each step
     float handbrakeSideGrip = 0.35f;          // what is left of the rear side grip with the handbrake on

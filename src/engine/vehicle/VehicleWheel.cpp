@@ -8,6 +8,8 @@
 namespace {
 // Spin-up of a wheel in the air, rad/s gained per N·m each second (a light wheel).
 constexpr float kAirSpinPerTorque = 0.6f;
+// Damping while the spring extends, against the tuning's damper (which acts as it compresses).
+constexpr float kReboundDamping = 1.6f;
 }  // namespace
 
 void VehicleWheel::OnEnable() {
@@ -85,9 +87,15 @@ void VehicleWheel::OnPhysicsPreStep(float dt) {
     auto groundVelocity = [&](const Vector3& p) { return groundMoves ? ground->GetPointVelocity(p) : Vector3::zero(); };
     const float travel = reach - h.distance;
     const float closing = -Vector3::Dot(rb->GetPointVelocity(top) - groundVelocity(h.point), up);
-    float force = spring * travel + damper * closing;
-    // Past the end of its travel the suspension is a stiff bump stop.
-    if (travel > suspensionDistance) force += 4.f * spring * (travel - suspensionDistance);
+    // Springs return slower than they compress (rebound damping), so a landing
+    // settles instead of throwing the car back into the air.
+    float force = spring * travel + damper * closing * (closing < 0.f ? kReboundDamping : 1.f);
+    // Past the end of its travel the suspension is a stiff bump stop that soaks
+    // up the blow: it stops this corner's closing speed within the step.
+    if (travel > suspensionDistance) {
+        force += 4.f * spring * (travel - suspensionDistance);
+        if (closing > 0.f) force += closing * rb->EffectiveMassAt(top, up) * std::clamp(solveShare, 0.f, 1.f) / dt;
+    }
     force = std::max(0.f, force);
     springForce_ = force;
     rb->AddForceAtPosition(up * force, h.point);
@@ -109,8 +117,13 @@ void VehicleWheel::OnPhysicsPreStep(float dt) {
     const float vSide = Vector3::Dot(vNext, side);
     sideSlip_ = Vector3::Dot(v, side);
 
-    const float massFwd = rb->EffectiveMassAt(at, fwd);
-    const float massSide = rb->EffectiveMassAt(at, side);
+    // Every wheel of the car works from the same body state (its pushes land
+    // together in the step), so each cancels only its share of the slip; a full
+    // share each would overshoot, and pushing one after the other would favour
+    // whichever wheel goes first and pull the car to one side.
+    const float share = std::clamp(solveShare, 0.f, 1.f);
+    const float massFwd = rb->EffectiveMassAt(at, fwd) * share;
+    const float massSide = rb->EffectiveMassAt(at, side) * share;
     float jSide = -vSide * massSide * sideGrip * sideGripScale;
     const float jDrive = motorTorque / radius * dt;
     const float jBrakeMax = brakeTorque / radius * dt;
@@ -123,8 +136,8 @@ void VehicleWheel::OnPhysicsPreStep(float dt) {
         jSide *= limit / total;
     }
     const Vector3 impulse = fwd * jFwd + side * jSide;
-    rb->AddForceAtPosition(impulse, at, ForceMode::Impulse);
-    if (groundMoves && !ground->isKinematic()) ground->AddForceAtPosition(-impulse, at, ForceMode::Impulse);
+    rb->AddForceAtPosition(impulse / dt, at, ForceMode::Force);
+    if (groundMoves && !ground->isKinematic()) ground->AddForceAtPosition(-impulse / dt, at, ForceMode::Force);
     angularVelocity_ = vFwd / radius;
     spin_ = Mathf::Repeat(spin_ + angularVelocity_ * dt * Mathf::Rad2Deg, 360.f);
 }

@@ -37,6 +37,8 @@ public:
     float brakeTorque = 0.f;    // N·m, always opposes rolling
     float steerAngle = 0.f;     // degrees, positive to the right
     float sideGripScale = 1.f;  // the handbrake lowers it to let the tail slide
+    // Part of the body's slip this wheel cancels: 1 / the car's wheels on the ground.
+    float solveShare = 0.25f;
 
     // --- State ------------------------------------------------------------------------------------------
     bool isGrounded() const { return grounded_; }

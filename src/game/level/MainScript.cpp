@@ -10,7 +10,9 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/vehicle/CarController.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "game/ads/AdsManagerWrapper.h"
@@ -412,26 +414,223 @@ void MainScript::WatchMoreTimeVideo() {
     SetActive(CanvasObj.NoVideo, true);
 }
 
-// --- Entry points completed with failure and completion ------------------------------------------
+// --- Failure and revival ---------------------------------------------------------------------------
 
-void MainScript::ReSpawnAfterVideo() {
-    Log::Info("ReSpawnAfterVideo: back to the last checkpoint");
-    if (!Player || !PreviousCheckPoint) return;
-    const Vector3 e = PreviousCheckPoint->eulerAngles();
-    Player->transform()->SetPositionAndRotation(PreviousCheckPoint->position(), Quaternion::Euler({e.x, e.y, 0.f}));
-    if (auto* body = Player->GetComponent<Rigidbody>()) {
-        body->SetVelocity(Vector3::zero());
-        body->SetAngularVelocity(Vector3::zero());
+namespace {
+
+// Failure hints of CanvasObj.failGuid, by reason; -1 for a reason without one.
+int HintIndex(const std::string& reason) {
+    if (reason == "Time Up") return 0;
+    if (reason == "Low Health") return 1;
+    if (reason == "On Fall") return 2;
+    return -1;
+}
+
+void PlayLevelFailedSound() {
+    if (auto* sm = SoundManager::Instance()) sm->PlayLevelFailed();
+}
+
+void StopClock() { TimeSystem::check = false; }
+void StartClock() { TimeSystem::check = true; }
+
+}  // namespace
+
+Rigidbody* MainScript::PlayerBody() const { return Player ? Player->GetComponent<Rigidbody>() : nullptr; }
+
+void MainScript::FreezeVehicle() {
+    Rigidbody* body = PlayerBody();
+    if (!body) return;
+    body->SetVelocity(Vector3::zero());
+    body->SetAngularVelocity(Vector3::zero());
+    body->SetIsKinematic(true);
+}
+
+void MainScript::ReleaseVehicle() {
+    if (Rigidbody* body = PlayerBody()) body->SetIsKinematic(false);
+}
+
+bool MainScript::VisitOver() const { return DataStorage::level_complete || visitFailed_; }
+
+void MainScript::ReSpawnByVideo() {
+    if (DataStorage::level_complete || DataStorage::Level_Fail || visitFailed_) return;
+    DataStorage::Level_Fail = true;
+    int policy = totalSpwanChance;
+    if (policy < 0 || policy > 2) {
+        // Outside the configuration's range. Opening nothing would leave the car
+        // hanging with every offer shut; the player gets the respawn offer, which
+        // always leads on (a respawn or the failure panel).
+        Log::Warning("Respawn policy " + std::to_string(policy) + " is not 0, 1 or 2; opening the respawn offer");
+        policy = 1;
     }
-    ++reSpawnCount;
+    if (policy == 2 && reSpawnCount < 1) {
+        Invoke([this] { ReSpawnAfterVideo(); }, 0.1f);
+    } else if (policy == 0) {
+        OnLevelFail("On Fall", 0.f);
+        Invoke([this] { ShowLevelFail(); }, 2.f);
+    } else {
+        RespawnVideoCanvas();
+    }
 }
 
 void MainScript::RespawnVideoCanvas() {
-    Log::Info("RespawnVideoCanvas: no respawn offer in this build; respawning at once");
-    ReSpawnAfterVideo();
+    // The fall zones come here without the Level_Fail guard; a failed or finished
+    // visit still keeps its panel.
+    if (VisitOver()) return;
+    SetActive(CanvasObj.GamePlayScreen, false);
+    AdsManagerWrapper* ads = Ads();
+    const bool noNetwork = Device::internetReachability() == NetworkReachability::NotReachable;
+    if (noNetwork || !ads || !ads->IsRewardedVideoAvailable()) SetActive(CanvasObj.NoVideo, true);
+    SetActive(CanvasObj.ReSpawnByVideoScreen, true);
+    FreezeVehicle();
+    StopClock();
 }
 
-void MainScript::TimeRewardedPanel() { Log::Info("TimeRewardedPanel: no more-time offer in this build"); }
+void MainScript::ReSpawnAfterVideo() {
+    if (VisitOver()) return;
+    StartClock();
+    SetActive(CanvasObj.GamePlayScreen, true);
+    SetActive(CanvasObj.ReSpawnByVideoScreen, false);
+    if (Player && PreviousCheckPoint) {
+        const Vector3 e = PreviousCheckPoint->eulerAngles();
+        Player->transform()->SetPositionAndRotation(PreviousCheckPoint->position(),
+                                                    Quaternion::Euler({e.x, e.y, 0.f}));
+    }
+    ReleaseVehicle();
+    if (Rigidbody* body = PlayerBody()) {
+        body->SetVelocity(Vector3::zero());
+        // The spin of the fall would roll the car over on the checkpoint.
+        body->SetAngularVelocity(Vector3::zero());
+    }
+    DataStorage::Level_Fail = false;
+    SetVehicleCameraThirdPerson();
+    // The vehicle camera's damping (currentCarHeightDumming, currentCarRotationDumming)
+    // and the active camera switch zone's _ActionOn are reset here once the gameplay
+    // cameras exist; this scene has neither yet.
+    LogEvent("GP_UserRespawnByAd_LNo_" + std::to_string(PlayedSlot()));
+    ++reSpawnCount;
+}
+
+void MainScript::ReHealthByVideo() {
+    if (DataStorage::level_complete || DataStorage::Level_Fail || visitFailed_) return;
+    SetActive(CanvasObj.GamePlayScreen, false);
+    SetActive(CanvasObj.HealthVideo, true);
+    DataStorage::Level_Fail = true;
+    FreezeVehicle();
+    StopClock();
+}
+
+void MainScript::ReHealthAfterVideo() {
+    if (VisitOver()) return;
+    StartClock();
+    SetActive(CanvasObj.GamePlayScreen, true);
+    SetActive(CanvasObj.HealthVideo, false);
+    health = 100.f;
+    if (CanvasObj.HealthBar) CanvasObj.HealthBar->fillAmount = 1.f;
+    ReleaseVehicle();
+    DataStorage::Level_Fail = false;
+    SetVehicleCameraThirdPerson();
+    LogEvent("GP_UserGetHealthByAd_LNo_" + std::to_string(PlayedSlot()));
+}
+
+void MainScript::TimeRewardedPanel() {
+    if (DataStorage::level_complete || DataStorage::Level_Fail || visitFailed_) return;
+    SetActive(CanvasObj.GamePlayScreen, false);
+    SetActive(CanvasObj.WatchVideoScreen, true);
+    StopClock();
+    DataStorage::Level_Fail = true;
+    FreezeVehicle();
+}
+
+void MainScript::GetMoreTime() {
+    if (VisitOver()) return;
+    TimeSystem::SetTime(120.f);
+    SetActive(CanvasObj.GamePlayScreen, true);
+    SetActive(CanvasObj.WatchVideoScreen, false);
+    DataStorage::Level_Fail = false;
+    SetVehicleCameraThirdPerson();
+    ReleaseVehicle();
+    LogEvent("GP_UserGetTimeByAD_LNo_" + std::to_string(PlayedSlot()));
+}
+
+// A decline acts once: a second tap would send a second interstitial request.
+void MainScript::WatchVideoClose() {
+    if (visitFailed_) return;
+    OnLevelFail("Time Up", 0.f);
+    WaitAndActive(0.1f, CanvasObj.WatchVideoScreen, false);
+}
+
+void MainScript::ReHealthWatchVideoClose() {
+    if (visitFailed_) return;
+    OnLevelFail("Low Health", 0.f);
+    WaitAndActive(0.1f, CanvasObj.HealthVideo, false);
+}
+
+void MainScript::RespawnWatchVideoClose() {
+    if (visitFailed_) return;
+    OnLevelFail("On Fall", 2.f);
+    WaitAndActive(0.1f, CanvasObj.ReSpawnByVideoScreen, false);
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+    Log::Info("ButtonPressed");
+}
+
+void MainScript::OnLevelFail(const std::string& reason, float t) {
+    // A level fails once: a later call must not send a second failure event or
+    // bring the panel in twice.
+    if (visitFailed_) return;
+    visitFailed_ = true;
+    StopClock();
+    SetActive(CanvasObj.GamePlayScreen, false);
+    const int hint = HintIndex(reason);
+    if (hint >= 0 && hint < static_cast<int>(CanvasObj.failGuid.size())) SetActive(CanvasObj.failGuid[hint], true);
+    if (Player)
+        if (auto* car = Player->GetComponent<CarController>()) car->audioVolume = 0.f;
+    PlayLevelFailedSound();
+    WaitAndActive(t, CanvasObj.LevelFailScreen, true);
+
+    const int s = PlayedSlot();
+    switch (DataStorage::CurrentMode()) {
+        case 0: LogEvent("GP_LvlFail_StntMod_LNo_" + std::to_string(s)); break;
+        case 1: LogEvent("GP_LvlFail_StntMod_short_LNo_" + std::to_string(s - 10)); break;
+        case 2: LogEvent("GP_LvlFail_DragMod_LNo_" + std::to_string(s - 20)); break;
+        default: break;
+    }
+}
+
+void MainScript::Sucide(const std::string& reason, float t) { TrackSucide(reason, t); }
+
+void MainScript::TrackSucide(const std::string&, float t) {
+    // Once the visit is over (a finish, or a failure already on its way) a
+    // deadly volume has nothing left to end.
+    if (VisitOver()) return;
+    // Level_Fail stays as it is, but the visit has failed: the car falling on
+    // must not open an offer or respawn over the failure panel.
+    visitFailed_ = true;
+    StopClock();
+    SetActive(CanvasObj.GamePlayScreen, false);
+    PlayLevelFailedSound();
+    WaitAndActive(t, CanvasObj.LevelFailScreen, true);
+}
+
+void MainScript::ShowLevelFail() {
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+}
+
+void MainScript::levelFailedAd() {
+    JsonGameData* config = RemoteDataHandler::Instance ? &RemoteDataHandler::Instance->m_JsonData : nullptr;
+    AdsManagerWrapper* ads = Ads();
+    if (!config || !config->levelfaiedAd || !ads || !ads->IsInterstitialAvailable()) return;
+    StartCoroutine(LevelFailedAdSequence());
+}
+
+Task MainScript::LevelFailedAdSequence() {
+    co_await WaitForSecondsRealtime(1.f);
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+}
+
+void MainScript::WaitAndActive(float sec, GameObject* obj, bool action) {
+    if (!obj) return;
+    StartCoroutine(WaitAndActiveSequence(sec, obj, action));
+}
 
 // --- Completion ---------------------------------------------------------------------------------
 
@@ -523,7 +722,7 @@ void MainScript::DoubleReward() {
 
 void MainScript::levelCompleteScreen(float t) {
     const int s = PlayedSlot();
-    auto showAfter = [this, t](const Ref<GameObject>& panel) { StartCoroutine(WaitAndActive(t, panel, true)); };
+    auto showAfter = [this, t](const Ref<GameObject>& panel) { WaitAndActive(t, panel.get(), true); };
     switch (DataStorage::CurrentMode()) {
         case 0:
             if (s == 9) {
@@ -550,7 +749,7 @@ void MainScript::ShowLCAd() {
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
-Task MainScript::WaitAndActive(float sec, Ref<GameObject> obj, bool action) {
+Task MainScript::WaitAndActiveSequence(float sec, Ref<GameObject> obj, bool action) {
     if (sec > 0.f) co_await WaitForSeconds(sec);
     GameObject* go = obj.get();
     if (!go) co_return;
@@ -598,5 +797,5 @@ void MainScript::RateUsButton() {
 
 void MainScript::RateUsClose() {
     if (DataStorage::level_complete) levelCompleteScreen(0.f);
-    StartCoroutine(WaitAndActive(0.1f, CanvasObj.RateUsScreen, false));
+    WaitAndActive(0.1f, CanvasObj.RateUsScreen.get(), false);
 }

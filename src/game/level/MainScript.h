@@ -195,15 +195,44 @@ public:
     void ModeSelection();
     void MoreAppsButton();
 
-    // --- Entry points completed with failure and completion --------------------------------------------------------
-    // These keep the course playable until the revival offers and the level-complete
-    // flow exist: each logs one line and does the least the caller needs.
-    // Puts the car back at the last checkpoint.
-    void ReSpawnAfterVideo();
-    // No respawn offer yet: respawns at once.
+    // --- Failure and revival -----------------------------------------------------------------------------------
+    // A visit fails in three ways (a fall, health run out, the clock run out); each
+    // first opens a revival offer paid by a rewarded video, and declining it fails
+    // the level. DataStorage::Level_Fail is set while an offer is open and stays set
+    // once the level has failed, so no second offer opens.
+    //
+    // Fails the level: the reason's hint ("Time Up", "Low Health", "On Fall"), the
+    // failure sound, the failure panel after `t` seconds and the failure event.
+    void OnLevelFail(const std::string& reason, float t);
+    // A deadly volume: the failure panel after `t` seconds, with no hint and no event.
+    void Sucide(const std::string& reason, float t);
+    void TrackSucide(const std::string& reason, float t);
+    // The car has been in the air too long: applies the respawn policy.
+    void ReSpawnByVideo();
+    // Opens the respawn offer (the car frozen, the clock stopped).
     void RespawnVideoCanvas();
-    // No more-time offer yet (and levels are untimed): nothing happens.
+    // The respawn offer's grant: the car back at the last checkpoint, driving on.
+    void ReSpawnAfterVideo();
+    // Health ran out: opens the health offer.
+    void ReHealthByVideo();
+    // The health offer's grant: health back to 100.
+    void ReHealthAfterVideo();
+    // The clock ran out: opens the more-time offer.
     void TimeRewardedPanel();
+    // The more-time offer's grant: two more minutes.
+    void GetMoreTime();
+    // The decline buttons of the more-time, respawn and health offers.
+    void WatchVideoClose();
+    void RespawnWatchVideoClose();
+    void ReHealthWatchVideoClose();
+    // Shows an interstitial (the fall that fails at once, 2 s on).
+    void ShowLevelFail();
+    // The failure panel's advertisement: an interstitial one second of real time
+    // later, when the configuration asks for it and one is loaded.
+    void levelFailedAd();
+    // Shows or hides `obj` after `sec` seconds of scaled time; the level-complete and
+    // level-failed panels come in behind the black cover (0.4 s of real time).
+    void WaitAndActive(float sec, GameObject* obj, bool action);
 
     // --- Completion ---------------------------------------------------------------------------------------------
     // Records the completion (unlock, stars, coins, clock) and opens the panel after `t` seconds.
@@ -215,9 +244,6 @@ public:
     // The double-reward offer's grant: pays the reward once more and counts both labels up again.
     void DoubleReward();
     void ShowLCAd();
-    // Sets `obj` active or inactive after `sec` seconds of game time; the
-    // complete and fail panels come up behind the black cover for 0.4 s of real time.
-    Task WaitAndActive(float sec, Ref<GameObject> obj, bool action);
 
     // --- Exits of the complete and fail panels -------------------------------------------------------------------
     // The next slot: the gameplay scene again, or the menu after a mode's last level.
@@ -250,6 +276,17 @@ private:
     // The more-time panel's rewarded-video button.
     void WatchMoreTimeVideo();
     void SetVehicleCameraThirdPerson();
+    // The offers hold the car still: its body kinematic and at rest; released, it drives on.
+    void FreezeVehicle();
+    void ReleaseVehicle();
+    Rigidbody* PlayerBody() const;
+    // The visit has ended: completed, or failed for good.
+    bool VisitOver() const;
+    Task WaitAndActiveSequence(float sec, Ref<GameObject> obj, bool action);
+    Task LevelFailedAdSequence();
+    // The level has failed (declined offer, fall with policy 0, deadly volume): the
+    // failure panel is on its way, and no offer, respawn or grant may undo it.
+    bool visitFailed_ = false;
     // Set once the double reward has been paid, so a second grant pays nothing.
     bool doubleRewardPaid_ = false;
     // Set by the first Next: it moves current_level on, so a second press would skip a level.

@@ -36,9 +36,15 @@ TEST(JsonGameDataTest, AnEmptyDocumentGivesTheConstructorDefaults) {
     auto doc = nlohmann::json::parse(r->ToJson());
     for (auto& [key, value] : doc.items()) {
         if (key.find("PerformanceOnRam") != std::string::npos) continue;
-        if (value.is_boolean()) EXPECT_FALSE(value.get<bool>()) << key;
-        if (value.is_number()) EXPECT_EQ(value.get<double>(), 0.0) << key;
-        if (value.is_array()) EXPECT_TRUE(value.empty()) << key;
+        if (value.is_boolean()) {
+            EXPECT_FALSE(value.get<bool>()) << key;
+        }
+        if (value.is_number()) {
+            EXPECT_EQ(value.get<double>(), 0.0) << key;
+        }
+        if (value.is_array()) {
+            EXPECT_TRUE(value.empty()) << key;
+        }
     }
 }
 

@@ -27,8 +27,6 @@ void DriveTo(LevelWorld& lw, Vector3 p) {
     lw.w.Frames(2);
 }
 
-const char* kRespawn = "ReSpawnAfterVideo: back to the last checkpoint";
-const char* kOffer = "RespawnVideoCanvas: no respawn offer in this build; respawning at once";
 
 }  // namespace
 
@@ -90,21 +88,28 @@ TEST(LevelCheckPoints, FallZonesSpendChancesAndTheLastOneAsksForAVideo) {
     lw.w.Frames(2);
     MainScript& m = *lw.main;
     const Vector3 respawnAt = m.PreviousCheckPoint->position();
+    GameObject* offer = lw.screen(&UIObj::ReSpawnByVideoScreen);
 
     // totalChances 3: free, free, the offer, then free again.
-    const std::vector<std::vector<std::string>> expected = {{kRespawn}, {kRespawn}, {kOffer, kRespawn}, {kRespawn}};
-    for (size_t fall = 0; fall < expected.size(); ++fall) {
-        lw.w.log().Clear();
+    const bool offered[] = {false, false, true, false};
+    for (int fall = 0; fall < 4; ++fall) {
+        SCOPED_TRACE("fall " + std::to_string(fall + 1));
         DriveTo(lw, {0, -20, 0});
-        std::vector<std::string> seen;
-        for (const auto& line : lw.w.log().Lines())
-            if (line == kRespawn || line == kOffer) seen.push_back(line);
-        EXPECT_EQ(seen, expected[fall]) << "fall " << fall + 1;
-        EXPECT_EQ(CheckPointManager::Instance->currentChances, static_cast<int>(fall) + 1);
+        EXPECT_EQ(CheckPointManager::Instance->currentChances, fall + 1);
+        EXPECT_EQ(offer->activeSelf(), offered[fall]);
+        if (offered[fall]) {
+            EXPECT_TRUE(lw.body->isKinematic()) << "the car waits, frozen, in the zone";
+            EXPECT_EQ(lw.player->transform()->position(), Vector3(0, -20, 0));
+            m.ReSpawnAfterVideo();  // the offer's grant
+            EXPECT_FALSE(offer->activeSelf());
+        }
+        EXPECT_FALSE(lw.body->isKinematic());
         EXPECT_EQ(lw.player->transform()->position(), respawnAt) << "back at the respawn point";
         lw.w.Frames(2);
         EXPECT_FALSE(zone->GetComponent<CheckPointCollider>()->Collied) << "leaving clears the flag";
     }
+    EXPECT_EQ(m.reSpawnCount, 4);
+    EXPECT_EQ(lw.fakes.analytics->Count("GP_UserRespawnByAd_LNo_0"), 4);
 }
 
 TEST(LevelCheckPoints, StayingInsideAFallZoneSpendsOneChance) {

@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/ads/FbAnalytics.h"
@@ -180,6 +181,13 @@ private:
         ui.ParkingUI_ = panel("ParkingUI");
         ui.canvas2 = panel("canvas2");
         ui.ResumeCount = panel("ResumeCount");
+        // The revival offers, the failure panel and its three hints start hidden.
+        ui.WatchVideoScreen = panel("WatchVideoScreen", false);
+        ui.ReSpawnByVideoScreen = panel("ReSpawnByVideoScreen", false);
+        ui.HealthVideo = panel("HealthVideo", false);
+        ui.LevelFailScreen = panel("LevelFailScreen", false);
+        for (const char* name : {"HintTimeUp", "HintLowHealth", "HintOnFall"}) ui.failGuid.push_back(panel(name, false));
+        ui.HealthBar = panel("HealthBar")->AddComponent<Image>();
         ui.NoVideo = panel("NoVideo", false);
         ui.checkPointParticles = panel("CheckPointParticles", false);
         ui.TimeText = panel("Time")->AddComponent<Text>();

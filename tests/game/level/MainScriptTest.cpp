@@ -488,7 +488,8 @@ TEST(MainScriptClock, TimeUsedWithoutAnyAllowanceReadsZeroAndExpiryAsksForMoreTi
     TimeSystem::UpdateTime();
     TimeSystem::UpdateTime();
     EXPECT_FALSE(TimeSystem::check);
-    EXPECT_TRUE(lw.w.log().Has("TimeRewardedPanel: no more-time offer in this build"));
+    EXPECT_TRUE(lw.screen(&UIObj::WatchVideoScreen)->activeSelf()) << "the more-time offer opens";
+    EXPECT_TRUE(DataStorage::Level_Fail);
 }
 
 TEST(MainScriptSetup, MoreTimeButtonShowsTheNoVideoNoticeWithoutAVideo) {

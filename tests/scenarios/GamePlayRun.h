@@ -1,0 +1,115 @@
+#pragma once
+// A whole headless run of the game from its boot scene into the gameplay scene,
+// as the binary does it, with deterministic fake services: the configuration
+// record given (or the built-in one), the level files and vehicle catalog of
+// content/, the real scene builders. Steps in frames of 1/60 s.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppRuntime.h"
+#include "app/scenes/BootScene.h"
+#include "app/scenes/GamePlayScene.h"
+#include "app/scenes/TemporaryMenuScene.h"
+#include "engine/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/vehicle/CarController.h"
+#include "game/common/PersistentObjects.h"
+#include "game/level/FinishTrigger.h"
+#include "game/level/MainScript.h"
+#include "game/level/TimeSystem.h"
+#include "game/progress/DataStorage.h"
+#include "../game/common/ServicesWorld.h"
+
+struct GamePlayRunOptions {
+    int mode = 0;
+    int slot = 0;
+    int env = 0;
+    std::function<void(JsonGameData&)> config;
+    GamePlaySceneOptions scene;
+};
+
+class GamePlayRun {
+public:
+    using Options = GamePlayRunOptions;
+
+    explicit GamePlayRun(const Options& o = {}) : log_(std::make_shared<CaptureSink>()) {
+        Log::SetStderr(false);
+        Log::AddSink(log_);
+        ResetRunStateForTests();
+        PlayerPrefs::DeleteAll();
+        DataStorage::ResetAll();
+        TimeSystem::Reset();
+        FinishTrigger::FinishLineCrossed = false;
+        RuntimeOptions ro;
+        ro.headless = true;
+        runtime_ = std::make_unique<AppRuntime>(ro);
+        services_ = GameServices::StartWithFakes(&fakes);
+
+        BootOptions boot;
+        JsonGameData builtin = LoadBuiltinConfig(STUNTYARD_SOURCE_CONTENT_DIR);
+        if (o.config) o.config(builtin);
+        boot.builtin = builtin;
+        boot.persistent.testingConfig = true;
+        boot.beforeLoad = [o] {
+            DataStorage::CurrentMode(o.mode);
+            DataStorage::Current_Env(o.env);
+            DataStorage::current_level = o.slot;
+        };
+        RegisterBootScene(boot);
+        RegisterTemporaryMenuScene();
+        RegisterGamePlayScene(o.scene);
+        SceneManager::LoadScene(0);
+    }
+
+    ~GamePlayRun() {
+        runtime_->engine().DestroyAllObjects();
+        services_.reset();
+        runtime_.reset();
+        PlayerPrefs::DeleteAll();
+        Log::RemoveSink(log_);
+        Log::SetStderr(true);
+    }
+
+    AppRuntime& runtime() { return *runtime_; }
+    CaptureSink& log() { return *log_; }
+    GameServices::Fakes fakes;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime_->engine().Tick(kDt);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s / kDt + 0.5)); }
+    bool TickUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // Frames until the gameplay scene's controller exists and has set the visit up.
+    bool UntilInLevel() {
+        return TickUntil([] { return MainScript::Instance() && MainScript::Instance()->CanvasObj.GamePlayScreen; }, 20);
+    }
+    // Frames until the countdown has said "GO !!!".
+    bool UntilDriving() {
+        return UntilInLevel() && TickUntil([] { return MainScript::Instance()->SpeedAllowed; }, 20);
+    }
+
+    MainScript* main() { return MainScript::Instance(); }
+    CarController* car() {
+        MainScript* m = main();
+        return m && m->Player ? m->Player->GetComponent<CarController>() : nullptr;
+    }
+    std::string playedLevel() {
+        MainScript* m = main();
+        const int slot = m ? m->PlayedSlot() : -1;
+        return slot >= 0 && slot < static_cast<int>(m->GameThings.size()) ? m->GameThings[slot].levelID : "";
+    }
+
+    static constexpr double kDt = 1.0 / 60.0;
+
+private:
+    std::shared_ptr<CaptureSink> log_;
+    std::unique_ptr<AppRuntime> runtime_;
+    std::unique_ptr<GameServices> services_;
+};
