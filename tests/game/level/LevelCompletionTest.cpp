@@ -152,7 +152,7 @@ TEST(LevelCompletion, ResultPanelsComeUpInRealTimeWhileTheGameIsStopped) {
     Time::SetTimeScale(0.f);
     for (auto field : {&UIObj::LevelCompleteScreen, &UIObj::LevelFailScreen}) {
         GameObject* panel = (cw.ui_().*field).get();
-        cw.main().StartCoroutine(cw.main().WaitAndActive(0.f, panel, true));
+        cw.main().WaitAndActive(0.f, panel, true);
         cw.lw.w.Seconds(0.3);
         EXPECT_TRUE(cw.blackPanel->activeSelf());
         EXPECT_FALSE(panel->activeSelf());
@@ -162,7 +162,7 @@ TEST(LevelCompletion, ResultPanelsComeUpInRealTimeWhileTheGameIsStopped) {
     }
     // A scaled delay does wait for the game.
     GameObject* other = cw.ui_().AllLevelComplete;
-    cw.main().StartCoroutine(cw.main().WaitAndActive(0.5f, other, true));
+    cw.main().WaitAndActive(0.5f, other, true);
     cw.lw.w.Seconds(2.0);
     EXPECT_FALSE(other->activeSelf());
     Time::SetTimeScale(1.f);
