@@ -73,7 +73,11 @@ void LevelCompleteUI::SetIsVideoOpen() { isVideoOpen = true; }
 
 void LevelCompleteUI::ShowUnlockOfferAndAds() { SetActive(OfferScreen, true); }
 
-Task LevelCompleteUI::WaitAndActive(float sec, Ref<GameObject> obj, bool action) {
+void LevelCompleteUI::WaitAndActive(float sec, GameObject* obj, bool action) {
+    if (obj) StartCoroutine(WaitAndActiveSequence(sec, obj, action));
+}
+
+Task LevelCompleteUI::WaitAndActiveSequence(float sec, Ref<GameObject> obj, bool action) {
     if (sec > 0.f) co_await WaitForSeconds(sec);
     if (GameObject* go = obj.get()) go->SetActive(action);
 }

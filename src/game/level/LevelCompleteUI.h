@@ -47,7 +47,7 @@ public:
     void SetIsVideoOpen();
     void ShowUnlockOfferAndAds();
     // Sets `obj` active or inactive after `sec` seconds of game time.
-    Task WaitAndActive(float sec, Ref<GameObject> obj, bool action);
+    void WaitAndActive(float sec, GameObject* obj, bool action);
     // The rate panel every other level until rated, else on to the next level.
     void RateUsLogic();
     void ShowOffer();
@@ -63,5 +63,6 @@ private:
     // Destroys the target of the panel's CopyActive (what the panel brought along).
     void CopyActiveCleanUp();
     Task RectBannerSequence();
+    Task WaitAndActiveSequence(float sec, Ref<GameObject> obj, bool action);
     bool sequenceStarted_ = false;
 };
