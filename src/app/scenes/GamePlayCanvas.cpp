@@ -195,11 +195,16 @@ GamePlayCanvas BuildGamePlayCanvas() {
         ui.DoubleReward = dbl->gameObject();
         ui.DoubleRewardTxt = Label("DoubleRewardTxt", card->transform(), "", 40, {0.5f, 0.f}, {0, 200},
                                    {1000, 80}, TextAnchor::MiddleCenter, Color::Hex(0xffd166));
+        // The exits, shown once the after-level sequence lets the player go on.
+        RectTransform* exits = UI::CreateElement("Buttons", card->transform());
+        exits->Place({0.5f, 0.f}, {0, 70}, {1000, 120});
+        c.completeButtons = exits->gameObject();
         c.completeRestart =
-            IconBtn("Restart", card->transform(), IconShape::Restart, kNeutral, {0.5f, 0.f}, {-330, 70}, {110, 110});
+            IconBtn("Restart", exits->transform(), IconShape::Restart, kNeutral, {0.5f, 0.5f}, {-330, 0}, {110, 110});
         c.completeHome =
-            IconBtn("Home", card->transform(), IconShape::Home, kNeutral, {0.5f, 0.f}, {-190, 70}, {110, 110});
-        c.completeNext = Btn("Next", card->transform(), "NEXT", kAction, {0.5f, 0.f}, {160, 70}, {420, 110}, 48);
+            IconBtn("Home", exits->transform(), IconShape::Home, kNeutral, {0.5f, 0.5f}, {-190, 0}, {110, 110});
+        c.completeNext = Btn("Next", exits->transform(), "NEXT", kAction, {0.5f, 0.5f}, {160, 0}, {420, 110}, 48);
+        c.completeCard = card->gameObject();
         p->SetActive(false);
     }
 

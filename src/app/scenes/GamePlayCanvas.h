@@ -40,6 +40,7 @@ struct GamePlayCanvas {
     // --- Panel buttons ------------------------------------------------------------------------
     Ref<Button> pauseResume, pauseRestart, pauseHome;
     Ref<Button> completeNext, completeRestart, completeHome, doubleRewardWatch, doubleRewardSkip;
+    Ref<GameObject> completeCard, completeButtons;
     Ref<Button> failRestart, failHome;
     Ref<Button> stuntModeCompleteHome, allLevelCompleteHome;
     Ref<Button> rateYes, rateLater;

@@ -27,13 +27,21 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleButtons.h"
 #include "engine/vehicle/VehicleCatalog.h"
 #include "engine/vehicle/VehicleSceneManager.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "game/ads/RateUsManager.h"
+#include "game/ads/RewardedVideo.h"
+#include "game/frontend/TopBarHandler.h"
+#include "game/level/CashIncrement.h"
+#include "game/level/DamageControl.h"
+#include "game/level/LevelCompleteUI.h"
 #include "game/level/MainScript.h"
+#include "game/stunts/SteerHelperCustom.h"
 #include "game/progress/DataStorage.h"
 
 namespace {
@@ -61,6 +69,36 @@ void BindPedal(Button* pad, VehicleButtons* buttons, const char* name) {
 void OnClick(Button* b, std::function<void()> fn) {
     if (b) b->onClick.AddListener(std::move(fn));
 }
+
+// A rewarded-video button: the press asks for a video, the earned reward runs `grant`.
+RewardedVideo* BindRewardedVideo(Button* watch, GameObject* noVideo, std::function<void()> grant) {
+    if (!watch) return nullptr;
+    auto* video = watch->gameObject()->AddComponent<RewardedVideo>();
+    video->NoVideo = noVideo;
+    Ref<RewardedVideo> v = video;
+    watch->onClick.AddListener([v] {
+        if (v) v->showRewardedVideo();
+    });
+    video->AfterRewardVideo.AddListener(std::move(grant));
+    return video;
+}
+
+// Starts the after-level sequence when the panel opens without the double-reward offer
+// (the offer's own answer starts it otherwise).
+class CompletePanelKickoff : public Component {
+public:
+    Ref<LevelCompleteUI> panel;
+    void OnEnable() override {
+        Ref<CompletePanelKickoff> self = this;
+        Invoke(
+            [self] {
+                if (!self || !self->panel) return;
+                GameObject* offer = self->panel->DoubleReward.get();
+                if (!offer || !offer->activeInHierarchy()) self->panel->OpenCompleteButtons();
+            },
+            1.f);
+    }
+};
 
 // The chosen car, or the first of the catalog (stock tuning when the catalog is missing).
 VehicleDefinition ChosenVehicle() {
@@ -226,6 +264,100 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
         OnClick(canvas.ui.VehicleInput[i].get(), [m, i] {
             if (m) m->CarControl(i);
         });
+
+    // --- Revival offers: a rewarded video grants, "No thanks" declines -------------------------------------
+    GameObject* noVideo = main->CanvasObj.NoVideo.get();
+    BindRewardedVideo(canvas.respawnOffer.watch.get(), noVideo, [m] {
+        if (m) m->ReSpawnAfterVideo();
+    });
+    BindRewardedVideo(canvas.healthOffer.watch.get(), noVideo, [m] {
+        if (m) m->ReHealthAfterVideo();
+    });
+    BindRewardedVideo(canvas.timeOffer.watch.get(), noVideo, [m] {
+        if (m) m->GetMoreTime();
+    });
+    OnClick(canvas.respawnOffer.decline.get(), [m] {
+        if (m) m->RespawnWatchVideoClose();
+    });
+    OnClick(canvas.healthOffer.decline.get(), [m] {
+        if (m) m->ReHealthWatchVideoClose();
+    });
+    OnClick(canvas.timeOffer.decline.get(), [m] {
+        if (m) m->WatchVideoClose();
+    });
+    OnClick(canvas.failRestart.get(), [m] {
+        if (m) m->RestartButton(0);
+    });
+    OnClick(canvas.failHome.get(), [m] {
+        if (m) m->HomeButton(0);
+    });
+    // Hard knocks cost health; a car too long in the air asks for a revival.
+    car->gameObject()->AddComponent<DamageControl>();
+    car->gameObject()->AddComponent<SteerHelperCustom>();
+
+    // --- The complete panel and its after-level sequence ----------------------------------------------------
+    if (GameObject* panel = main->CanvasObj.LevelCompleteScreen.get()) {
+        auto* complete = panel->AddComponent<LevelCompleteUI>();
+        complete->CompleteScreen = canvas.completeCard;
+        complete->DoubleReward = main->CanvasObj.DoubleReward;
+        complete->Buttons = canvas.completeButtons;
+        complete->InnerPanel = canvas.completeCard;
+        // Beside the rectangle banner (bottom left) when one shows, in the middle otherwise.
+        GameObject* left = GameObject::Create("Panel_Position_Left", panel->transform());
+        left->transform()->SetLocalPosition({260, 0, 0});
+        GameObject* middle = GameObject::Create("Panel_Position_Middle", panel->transform());
+        complete->Panel_Position_Left = left->transform();
+        complete->Panel_Position_Middle = middle->transform();
+        panel->AddComponent<CompletePanelKickoff>()->panel = complete;
+        for (Text* label : {main->CanvasObj.CashText.get(), main->CanvasObj.TotalCash.get()})
+            if (label) label->gameObject()->AddComponent<CashIncrement>();
+        Ref<LevelCompleteUI> ui = complete;
+        OnClick(canvas.doubleRewardSkip.get(), [ui] {
+            if (ui) ui->DoubleNoThanks();
+        });
+        if (RewardedVideo* video = BindRewardedVideo(canvas.doubleRewardWatch.get(), noVideo, [m, ui] {
+                if (m) m->DoubleReward();
+                if (ui) {
+                    ui->RewardedProcessComplete();
+                    ui->OpenDoubleReward();
+                }
+            }))
+            video->WhenRewardVideoOpen.AddListener([ui] {
+                if (ui) ui->SetIsVideoOpen();
+            });
+        for (auto [button, name] : {std::pair{canvas.completeNext.get(), "Next"},
+                                    std::pair{canvas.completeRestart.get(), "ReStart"},
+                                    std::pair{canvas.completeHome.get(), "Home"}})
+            OnClick(button, [ui, exit = std::string(name)] {
+                if (ui) ui->ButtonPress(exit);
+            });
+    }
+    for (Button* home : {canvas.stuntModeCompleteHome.get(), canvas.allLevelCompleteHome.get()})
+        OnClick(home, [m] {
+            if (m) m->HomeButton(0);
+        });
+
+    // --- Rate panel: a good rating asks for a store review, a low one or "later" goes on ---------------------
+    auto* rate = canvas.canvas->gameObject()->AddComponent<RateUsManager>();
+    rate->RateUsPanel = main->CanvasObj.RateUsScreen;
+    Ref<RateUsManager> r = rate;
+    OnClick(canvas.rateYes.get(), [r] {
+        if (r) r->StarClicked(5);
+    });
+    OnClick(canvas.rateLater.get(), [r] {
+        if (r) r->StarClicked(0);
+    });
+
+    // The black cover the result panels come in behind.
+    if (!TopBarHandler::Instance) {
+        GameObject* bar = GameObject::Create("TopBar");
+        Object::DontDestroyOnLoad(bar);
+        Canvas* cover = UI::CreateCanvas("TopBarCanvas", 50, RenderMode::ScreenSpaceOverlay, bar->transform());
+        Image* black = UI::CreateImage("BlackPanel", cover->transform(), Color::black());
+        black->GetComponent<RectTransform>()->Stretch();
+        black->gameObject()->SetActive(false);
+        bar->AddComponent<TopBarHandler>()->BlackPanel = black->gameObject();
+    }
 
     // --- The visit's start and the finish -----------------------------------------------------------------
     auto* starter = mainGo->AddComponent<LevelStarter>();
