@@ -3,7 +3,12 @@
 // as the binary does it, with deterministic fake services: the configuration
 // record given (or the built-in one), the level files and vehicle catalog of
 // content/, the real scene builders. Steps in frames of 1/60 s.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 
@@ -27,6 +32,9 @@ struct GamePlayRunOptions {
     int env = 0;
     std::function<void(JsonGameData&)> config;
     GamePlaySceneOptions scene;
+    // The services the binary runs with (the built-in test-ad network, analytics
+    // written to `dataDir`/analytics.jsonl) in place of the hand-driven fakes.
+    bool realServices = false;
 };
 
 class GamePlayRun {
@@ -44,7 +52,15 @@ public:
         RuntimeOptions ro;
         ro.headless = true;
         runtime_ = std::make_unique<AppRuntime>(ro);
-        services_ = GameServices::StartWithFakes(&fakes);
+        if (o.realServices) {
+            dataDir_ = std::filesystem::temp_directory_path() /
+                       ("stuntyard-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
+            std::filesystem::remove_all(dataDir_);
+            std::filesystem::create_directories(dataDir_);
+            services_ = GameServices::Start(DeploymentSettings{}, dataDir_.string());
+        } else {
+            services_ = GameServices::StartWithFakes(&fakes);
+        }
 
         BootOptions boot;
         JsonGameData builtin = LoadBuiltinConfig(STUNTYARD_SOURCE_CONTENT_DIR);
@@ -67,11 +83,20 @@ public:
         services_.reset();
         runtime_.reset();
         PlayerPrefs::DeleteAll();
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
         Log::RemoveSink(log_);
         Log::SetStderr(true);
     }
 
     AppRuntime& runtime() { return *runtime_; }
+    // Names of the analytics events sent so far (from the fakes, or the real service's file).
+    std::vector<std::string> analyticsNames() const {
+        if (dataDir_.empty()) return fakes.analytics->names();
+        std::vector<std::string> names;
+        std::ifstream in(dataDir_ / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+        return names;
+    }
     CaptureSink& log() { return *log_; }
     GameServices::Fakes fakes;
 
@@ -112,4 +137,6 @@ private:
     std::shared_ptr<CaptureSink> log_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<GameServices> services_;
+    std::filesystem::path dataDir_;
+    static inline int runs_ = 0;
 };

@@ -36,6 +36,7 @@
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/ads/RateUsManager.h"
 #include "game/ads/RewardedVideo.h"
+#include "game/ads/showBanner.h"
 #include "game/frontend/TopBarHandler.h"
 #include "game/level/CashIncrement.h"
 #include "game/level/DamageControl.h"
@@ -285,6 +286,11 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     OnClick(canvas.timeOffer.decline.get(), [m] {
         if (m) m->WatchVideoClose();
     });
+    // The failure panel brings its interstitial along.
+    if (GameObject* failPanel = main->CanvasObj.LevelFailScreen.get())
+        failPanel->AddComponent<showBanner>()->WhenEnable.AddListener([m] {
+            if (m) m->levelFailedAd();
+        });
     OnClick(canvas.failRestart.get(), [m] {
         if (m) m->RestartButton(0);
     });
