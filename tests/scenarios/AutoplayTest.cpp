@@ -70,7 +70,8 @@ TEST(Autoplay, ACarSteeredOffTheCourseFailsWithPolicyZero) {
     AutoplayReferee referee;
     run.runtime().engine().AddSystem(&referee);
     InputScript script;
-    script.Button(4.0, "Gas", true).Button(4.5, "Left", true);
+    // Full gas, and a turn to the left long enough to leave the road.
+    script.Button(4.0, "Gas", true).Button(4.5, "Left", true).Button(5.2, "Left", false);
     run.runtime().input().PlayScript(std::move(script));
     const Ended end = RunToTheEnd(run, referee);
     run.runtime().engine().RemoveSystem(&referee);

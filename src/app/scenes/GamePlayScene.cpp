@@ -15,7 +15,6 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Content.h"
-#include "engine/motion/SmoothFollow.h"
 #include "engine/motion/VirtualCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -26,11 +25,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleButtons.h"
+#include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleCatalog.h"
 #include "engine/vehicle/VehicleSceneManager.h"
 #include "engine/vehicle/VehicleSettings.h"
@@ -126,6 +127,12 @@ void InstallVehicleHooks() {
     };
     vs.brakeZoneActive = [] { return DataStorage::InBrakezone; };
     vs.storedAudioVolume = [] { return DataStorage::SoundVolume(); };
+    // The player's car fills the speed bar: full at 220 km/h.
+    vs.onSpeedStep = [](CarController& car, float kmh) {
+        MainScript* main = MainScript::Instance();
+        if (!main || VehicleSceneManager::Instance().activePlayerVehicle() != &car) return;
+        if (Image* bar = main->CanvasObj.SpeedBar.get()) bar->fillAmount = Mathf::Clamp01(kmh / 220.f);
+    };
 }
 
 void RegisterGamePlayScene(GamePlaySceneOptions options) {
@@ -218,15 +225,12 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     cam->fieldOfView = 60.f;
     cam->farClipPlane = 1200.f;
     camGo->AddComponent<AudioListener>();
-    auto* follow = camGo->AddComponent<SmoothFollow>();
-    follow->target = car->transform();
-    follow->distance = 7.5f;
-    follow->height = 3.f;
-    follow->heightDamping = 2.f;
-    follow->rotationDamping = 3.f;
+    auto* chase = camGo->AddComponent<VehicleCamera>();
+    chase->SetTarget(car);
+    chase->TPSDistance = 7.5f;
+    chase->TPSHeight = 2.8f;
     main->Mcamera = camGo;
-    main->smooth_cam = follow;
-    main->carCamera = follow;
+    main->carCamera = chase;
     main->OriginalCamera = camGo->transform();
     main->jumpCamera = camGo->transform();
     for (const char* name : {"EffectsCam", "FalseCam"}) {

@@ -15,6 +15,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "engine/vehicle/VehicleSettings.h"
+#include "engine/vehicle/CarController.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/ads/FbAnalytics.h"
 #include "game/ads/PluginsInitialization.h"
@@ -53,6 +56,7 @@ void MainScript::Awake() {
     if (auto* ads = Ads()) ads->HideBanner();
     if (Testing) DataStorage::current_level = TestLevelId;
     DoneLevel();
+    VehicleSettings::Instance().controllerType = VehicleControllerType::Mobile;
 
     // The slots come from remote data and the played slot from the menu; a slot
     // with no level must not stop the scene. The player gets the nearest level
@@ -205,7 +209,7 @@ void MainScript::SetupGame() {
 
 void MainScript::CarControl(int value) {
     if (value >= 0 && value <= 2) {
-        // SETSTEER
+        VehicleSettings::Instance().mobileController = static_cast<MobileSteeringMode>(value);
         for (int i = 0; i < static_cast<int>(CanvasObj.VehicleInput.size()) && i < 3; ++i)
             if (Button* b = CanvasObj.VehicleInput[i]) b->SetInteractable(i != value);
     }
@@ -240,13 +244,14 @@ void MainScript::CountDownTimer() {
 void MainScript::StartGame() {
     TimeSystem::check = true;
     SetActive(CanvasObj.GamePlayScreen, true);
-    // STARTENGINE
+    if (CarController* car = DrivenCar()) car->StartEngine();
     SpeedAllowed = true;
     Invoke([this] { EnableConfetti(); }, 0.2f);
 }
 
 void MainScript::EnableConfetti() {
-    // CONFETTI
+    // Nothing yet: the start confetti and the boost camera, which this starts, are
+    // not in the scene until the course decorations and gameplay cameras exist.
 }
 
 // --- Each frame ---------------------------------------------------------------------------------
@@ -328,7 +333,8 @@ void MainScript::ResetCameraRotation() {
 }
 
 void MainScript::RR() {
-    // RRCAM
+    if (OriginalCamera)
+        if (auto* cam = OriginalCamera->GetComponentInParent<VehicleCamera>()) cam->SetEnabled(true);
 }
 
 Task MainScript::stairsFinish() {
@@ -345,7 +351,12 @@ void MainScript::RotateSky() {
 }
 
 void MainScript::SetVehicleCameraThirdPerson() {
-    // CAMMODE
+    if (auto* cam = dynamic_cast<VehicleCamera*>(carCamera.get())) cam->SetMode(VehicleCamera::CameraMode::TPS);
+}
+
+CarController* MainScript::DrivenCar() const {
+    if (auto* car = dynamic_cast<CarController*>(currentCarController.get())) return car;
+    return Player ? Player->GetComponent<CarController>() : nullptr;
 }
 
 // --- Pause panel ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "game/progress/LevelData.h"
 #include "game/progress/UIObj.h"
 
+class CarController;
 class Rigidbody;
 class Text;
 class CarParticle;
@@ -276,6 +277,8 @@ private:
     // The more-time panel's rewarded-video button.
     void WatchMoreTimeVideo();
     void SetVehicleCameraThirdPerson();
+    // The controller of the car being driven (currentCarController, else Player's).
+    CarController* DrivenCar() const;
     // The offers hold the car still: its body kinematic and at rest; released, it drives on.
     void FreezeVehicle();
     void ReleaseVehicle();
