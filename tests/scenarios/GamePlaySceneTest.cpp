@@ -6,7 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/level/DistanceManager.h"
 #include "scenarios/GamePlayRun.h"
 #include "services/MemoryAnalyticsService.h"
 
@@ -130,6 +132,38 @@ TEST(GamePlayScene, CrossingTheFinishLineStopsTheCarAndCompletesTheLevel) {
     EXPECT_FALSE(DataStorage::level_complete);
     ASSERT_TRUE(run.TickUntil([] { return DataStorage::level_complete; }, 10));
     EXPECT_LT(car->speed, 5.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The distance bar spans the level's waypoint path and follows the car along it
+// once the starter point is passed.
+TEST(GamePlayScene, DistanceBarFollowsTheCarAlongThePath) {
+    GamePlayRun::Options o;
+    o.scene.autoplay = true;
+    GamePlayRun run(o);
+    ASSERT_TRUE(run.UntilDriving());
+    DistanceManager* distance = DistanceManager::Instance.get();
+    ASSERT_NE(distance, nullptr);
+    ASSERT_TRUE(distance->distanceBar);
+    EXPECT_GT(distance->totalDistance, 100.f);
+    EXPECT_FLOAT_EQ(distance->distanceBar->maxValue(), distance->totalDistance);
+
+    float last = 0.f;
+    int rises = 0;
+    for (int second = 0; second < 12; ++second) {
+        run.Seconds(1.0);
+        const float v = distance->distanceBar->value();
+        EXPECT_GE(v, last - 2.f) << "the bar went back at second " << second;
+        EXPECT_LE(v, distance->totalDistance);
+        if (v > last + 1.f) ++rises;
+        last = v;
+    }
+    EXPECT_TRUE(distance->StartPositioningSystem);
+    EXPECT_GE(distance->index_, 2);
+    EXPECT_GE(rises, 8);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Content.h"
+#include "engine/motion/SmoothFollow.h"
 #include "engine/motion/VirtualCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -229,8 +230,15 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     chase->SetTarget(car);
     chase->TPSDistance = 7.5f;
     chase->TPSHeight = 2.8f;
+    // The secondary follow camera: off unless a sequence needs a softer chase.
+    auto* follow = camGo->AddComponent<SmoothFollow>();
+    follow->target = car->transform();
+    follow->distance = 7.5f;
+    follow->height = 3.f;
+    follow->SetEnabled(false);
     main->Mcamera = camGo;
     main->carCamera = chase;
+    main->smooth_cam = follow;
     main->OriginalCamera = camGo->transform();
     main->jumpCamera = camGo->transform();
     for (const char* name : {"EffectsCam", "FalseCam"}) {
