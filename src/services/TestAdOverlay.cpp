@@ -41,7 +41,7 @@ void ShowStrip(Image* strip, const TestAdStrip* shown) {
     rt->SetAnchors(a, a);
     rt->SetPivot(a);
     rt->SetAnchoredPosition({0.f, 0.f});
-    if (Text* label = strip->GetComponentInChildren<Text>()) label->text = shown->label + " (" + shown->adUnitId + ")";
+    if (Text* label = strip->GetComponentInChildren<Text>()) label->text = shown->adUnitId.empty() ? shown->label : shown->label + " (" + shown->adUnitId + ")";
 }
 
 }  // namespace
