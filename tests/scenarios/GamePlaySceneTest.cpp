@@ -167,3 +167,26 @@ TEST(GamePlayScene, DistanceBarFollowsTheCarAlongThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape pauses a level being driven (the game frozen) and, pressed again on the
+// pause panel, resumes it.
+TEST(GamePlayScene, EscapePausesAndResumes) {
+    GamePlayRun run;
+    ASSERT_TRUE(run.UntilDriving());
+    InputScript script;
+    script.Tap(0.1, KeyCode::Escape).Tap(1.0, KeyCode::Escape);
+    run.runtime().input().PlayScript(std::move(script));
+    run.Seconds(0.5);
+    EXPECT_TRUE(run.main()->CanvasObj.PauseScreen->activeInHierarchy());
+    EXPECT_TRUE(DataStorage::IsPause);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    run.Seconds(1.0);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(run.main()->CanvasObj.PauseScreen->activeInHierarchy());
+    EXPECT_FALSE(DataStorage::IsPause);
+    EXPECT_TRUE(run.main()->CanvasObj.GamePlayScreen->activeInHierarchy());
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "app/scenes/FinishHold.h"
 #include "app/scenes/GamePlayCanvas.h"
 #include "app/scenes/LevelStarter.h"
+#include "app/scenes/PauseKey.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -259,9 +260,7 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     BindPedal(canvas.right.get(), buttons, "Right");
     BindPedal(canvas.handbrake.get(), buttons, "Handbrake");
     Ref<MainScript> m = main;
-    OnClick(canvas.pause.get(), [m] {
-        if (m) m->PauseButton();
-    });
+    OnClick(canvas.pause.get(), [m] { PauseLevel(m.get()); });
     OnClick(canvas.pauseResume.get(), [m] {
         if (m) m->ResumeButton(0);
     });
@@ -380,6 +379,7 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     // --- The visit's start and the finish -----------------------------------------------------------------
     auto* starter = mainGo->AddComponent<LevelStarter>();
     starter->car = car;
+    mainGo->AddComponent<PauseKey>();
     auto* hold = mainGo->AddComponent<FinishHold>();
     hold->car = car;
 
