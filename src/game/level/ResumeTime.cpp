@@ -16,7 +16,7 @@ void ResumeTime::Update() {
     if (t < 0.f || completed_) return;
     t -= Time::unscaledDeltaTime();
     if (t <= 0.f) {
-        if (timeText) timeText->text = "0";
+        if (timeText) timeText->text = std::to_string(0);
         completed_ = true;
         OnComplete.Invoke();
         return;
