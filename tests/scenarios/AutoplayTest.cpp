@@ -30,6 +30,7 @@ struct OfferCase {
     const char* name;
     bool accept;
     int coins;  // Level_1 pays 250, doubled when the offer is taken
+    bool offer = true;  // the configuration's doubleRewardOnComplete
 };
 
 class AutoplayToTheEnd : public ::testing::TestWithParam<OfferCase> {};
@@ -42,6 +43,8 @@ TEST_P(AutoplayToTheEnd, CompletesLevel1AndStoresTheProgress) {
     o.scene.acceptOffers = GetParam().accept;
     // The built-in test network plays its videos and earns their rewards by itself.
     o.realServices = true;
+    const bool offer = GetParam().offer;
+    o.config = [offer](JsonGameData& d) { d.doubleRewardOnComplete = offer; };
     GamePlayRun run(o);
     AutoplayReferee referee;
     run.runtime().engine().AddSystem(&referee);
@@ -58,7 +61,8 @@ TEST_P(AutoplayToTheEnd, CompletesLevel1AndStoresTheProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, AutoplayToTheEnd,
-                         ::testing::Values(OfferCase{"Declined", false, 250}, OfferCase{"Accepted", true, 500}),
+                         ::testing::Values(OfferCase{"Declined", false, 250}, OfferCase{"Accepted", true, 500},
+                                           OfferCase{"NoOfferConfigured", true, 250, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With no respawns allowed, a car steered off the course fails the level: the

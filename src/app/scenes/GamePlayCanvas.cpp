@@ -193,6 +193,8 @@ GamePlayCanvas BuildGamePlayCanvas() {
         c.doubleRewardSkip =
             Btn("DoubleRewardSkip", dbl->transform(), "No thanks", kNeutral, {0.5f, 0.5f}, {300, 0}, {260, 100}, 34);
         ui.DoubleReward = dbl->gameObject();
+        // The panel's controller shows the offer when the configuration asks for it.
+        dbl->gameObject()->SetActive(false);
         ui.DoubleRewardTxt = Label("DoubleRewardTxt", card->transform(), "", 40, {0.5f, 0.f}, {0, 200},
                                    {1000, 80}, TextAnchor::MiddleCenter, Color::Hex(0xffd166));
         // The exits, shown once the after-level sequence lets the player go on.

@@ -6,6 +6,7 @@
 #include "app/level/CourseBuilder.h"
 #include "app/level/LevelFile.h"
 #include "app/scenes/AutoplayDriver.h"
+#include "app/scenes/CompletePanelKickoff.h"
 #include "app/scenes/CourseWiring.h"
 #include "app/scenes/FinishHold.h"
 #include "app/scenes/GamePlayCanvas.h"
@@ -86,23 +87,6 @@ RewardedVideo* BindRewardedVideo(Button* watch, GameObject* noVideo, std::functi
     video->AfterRewardVideo.AddListener(std::move(grant));
     return video;
 }
-
-// Starts the after-level sequence when the panel opens without the double-reward offer
-// (the offer's own answer starts it otherwise).
-class CompletePanelKickoff : public Component {
-public:
-    Ref<LevelCompleteUI> panel;
-    void OnEnable() override {
-        Ref<CompletePanelKickoff> self = this;
-        Invoke(
-            [self] {
-                if (!self || !self->panel) return;
-                GameObject* offer = self->panel->DoubleReward.get();
-                if (!offer || !offer->activeInHierarchy()) self->panel->OpenCompleteButtons();
-            },
-            1.f);
-    }
-};
 
 // The chosen car, or the first of the catalog (stock tuning when the catalog is missing).
 VehicleDefinition ChosenVehicle() {
