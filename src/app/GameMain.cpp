@@ -126,7 +126,8 @@ int GameMain(int argc, char** argv) {
         std::unique_ptr<GameServices> services;
         if (!o.showcase) services = GameServices::Start(settings, dataDir);
         std::unique_ptr<AutoplayReferee> referee;
-        if (o.autoplay || (o.headless && script)) {
+        // Headless runs end with the level; in the window the game goes on to the next.
+        if (o.headless && (o.autoplay || script)) {
             referee = std::make_unique<AutoplayReferee>();
             runtime.engine().AddSystem(referee.get());
         }
