@@ -26,6 +26,7 @@ void AutoplayReferee::BeginFrame() {
         // Driving has started: note what is played and what the purse holds.
         inLevel_ = true;
         levelStart_ = Time::time();
+        realStart_ = Time::realtimeSinceStartup();
         cashAtStart_ = DataStorage::Cash();
         mode_ = DataStorage::CurrentMode();
         slot_ = main->PlayedSlot();
@@ -44,7 +45,8 @@ void AutoplayReferee::BeginFrame() {
             return;
         }
     }
-    if (Time::time() - levelStart_ > limit_) {
+    // Real time, so a run left frozen behind a panel ends too.
+    if (Time::realtimeSinceStartup() - realStart_ > limit_) {
         endTime_ = Time::time();
         Finish("timeout", 4);
     }

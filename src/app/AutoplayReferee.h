@@ -3,8 +3,9 @@
 // one result line (mode, slot, the levelID played, outcome, time, coins):
 //   complete  the level was completed and its after-level sequence asked for the next scene (exit 0)
 //   failed    the failure panel showed (exit 3)
-//   timeout   no end within the time limit of game time in the level (exit 4),
-//             so a run whose car is stuck never hangs a test or a benchmark
+//   timeout   no end within the time limit (seconds of the run's real clock, which
+//             headless runs advance by their frames) after driving started (exit 4),
+//             so a run whose car is stuck or whose game is frozen never hangs
 #include <string>
 
 #include "engine/Engine.h"
@@ -29,6 +30,7 @@ private:
     bool completed_ = false;
     bool done_ = false;
     float levelStart_ = 0.f;
+    float realStart_ = 0.f;
     float endTime_ = 0.f;
     int cashAtStart_ = 0;
     int mode_ = 0, slot_ = 0;
