@@ -59,9 +59,10 @@ OfferPanel Offer(const std::string& name, Transform* parent, const std::string& 
     p.title = Label("Title", card->transform(), title, 70, {0.5f, 1.f}, {0, -70}, {900, 120});
     Label("Body", card->transform(), body, 40, {0.5f, 0.5f}, {0, 40}, {860, 180});
     Button* watch = Btn("WatchVideo", card->transform(), watchLabel, kGo, {0.5f, 0.f}, {0, 190}, {620, 130});
-    UI::CreateIconButton("Icon", watch->transform(), IconShape::Video, Color::clear(), Color::white(), true)
-        ->GetComponent<RectTransform>()
-        ->Place({0.f, 0.5f}, {70, 0}, {80, 80});
+    // A picture only: a second button inside the first would take the taps it gets.
+    Image* icon = UI::CreateImage("Icon", watch->transform(), Color::white(), Sprites::Icon(IconShape::Video));
+    icon->raycastTarget = false;
+    icon->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {70, 0}, {80, 80});
     p.watch = watch;
     p.decline = Btn("NoThanks", card->transform(), "No thanks", kNeutral, {0.5f, 0.f}, {0, 60}, {360, 90}, 36);
     root->SetActive(false);
@@ -127,8 +128,8 @@ GamePlayCanvas BuildGamePlayCanvas() {
     c.gas = Pedal("Gas", h, IconShape::ArrowUp, kGo, {1.f, 0.f}, {-150, 220}, {220, 320});
     c.brake = Pedal("Brake", h, IconShape::ArrowDown, kStop, {1.f, 0.f}, {-400, 170}, {220, 220});
     c.handbrake = Btn("Handbrake", h, "HAND", Color{kNeutral.r, kNeutral.g, kNeutral.b, 0.6f}, {1.f, 0.f},
-                      {-400, 370}, {220, 110}, 34);
-    c.nitro = IconBtn("Nitro", h, IconShape::Lightning, kNitro, {1.f, 0.f}, {-160, 490}, {170, 170});
+                      {-400, 410}, {220, 110}, 34);
+    c.nitro = IconBtn("Nitro", h, IconShape::Lightning, kNitro, {1.f, 0.f}, {-175, 570}, {170, 170});
     c.nitroCount = Label("NitroCount", c.nitro->transform(), "0", 34, {1.f, 1.f}, {-10, -10}, {70, 50});
 
     // Secondary overlay shown with the HUD (the level name strip).
