@@ -101,7 +101,7 @@ GamePlayCanvas BuildGamePlayCanvas() {
     c.distanceBar = distance;
     Label("DistanceLabel", h, "DISTANCE", 28, {0.5f, 1.f}, {0, -215}, {400, 40});
 
-    // Health, top right, with the clock under it.
+    // Health top right; the clock top left beside the pause button.
     Image* healthBack = UI::CreatePanel("HealthBack", h, Color{0, 0, 0, 0.45f}, 16);
     healthBack->GetComponent<RectTransform>()->Place({1.f, 1.f}, {-250, -170}, {400, 44});
     Image* health = UI::CreateFilledImage("HealthBar", healthBack->transform(), kGo, FillMethod::Horizontal,
