@@ -30,7 +30,7 @@ void AutoplayReferee::BeginFrame() {
         cashAtStart_ = DataStorage::Cash();
         mode_ = DataStorage::CurrentMode();
         slot_ = main->PlayedSlot();
-        if (slot_ >= 0 && slot_ < static_cast<int>(main->GameThings.size())) levelID_ = main->GameThings[slot_].levelID;
+        levelID_ = main->PlayedLevelID();
         return;
     }
     if (!completed_ && DataStorage::level_complete) {

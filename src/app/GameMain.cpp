@@ -95,10 +95,6 @@ int GameMain(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     PlayerPrefs::Open(dataDir);
 
-    if (o.slot > 29 || o.mode > 2 || o.env > 2) {
-        std::cerr << "stuntyard: --mode is 0-2, --slot 0-29 and --env 0-2\n";
-        return 2;
-    }
     std::optional<InputScript> script;
     if (!o.inputScript.empty()) {
         script = InputScript::LoadFile(o.inputScript);

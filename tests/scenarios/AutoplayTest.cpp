@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "app/AutoplayReferee.h"
 #include "engine/input/InputScript.h"
@@ -19,11 +18,6 @@ Ended RunToTheEnd(GamePlayRun& run, AutoplayReferee& referee, double maxSeconds 
     Engine& engine = run.runtime().engine();
     run.TickUntil([&] { return engine.quitRequested(); }, maxSeconds);
     return {engine.quitRequested() ? engine.exitCode() : -1, referee.resultLine()};
-}
-
-bool Logged(GamePlayRun& run, const std::string& name) {
-    auto names = run.analyticsNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 struct OfferCase {
@@ -57,7 +51,7 @@ TEST_P(AutoplayToTheEnd, CompletesLevel1AndStoresTheProgress) {
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Stars 0"), 3);
     EXPECT_EQ(DataStorage::Cash(), GetParam().coins);
-    EXPECT_TRUE(Logged(run, "GP_LvlComp_StntMod_LNo_0"));
+    EXPECT_TRUE(run.logged("GP_LvlComp_StntMod_LNo_0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, AutoplayToTheEnd,
@@ -83,7 +77,7 @@ TEST(Autoplay, ACarSteeredOffTheCourseFailsWithPolicyZero) {
     EXPECT_EQ(end.exitCode, 3) << end.line;
     EXPECT_NE(end.line.find("outcome failed"), std::string::npos) << end.line;
     EXPECT_TRUE(run.main()->CanvasObj.LevelFailScreen->activeInHierarchy());
-    EXPECT_TRUE(Logged(run, "GP_LvlFail_StntMod_LNo_0"));
+    EXPECT_TRUE(run.logged("GP_LvlFail_StntMod_LNo_0"));
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 0);
 }
 

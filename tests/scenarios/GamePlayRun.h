@@ -5,6 +5,7 @@
 // content/, the real scene builders. Steps in frames of 1/60 s.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,6 +98,11 @@ public:
         for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
         return names;
     }
+    // An analytics event of this name has been sent.
+    bool logged(const std::string& name) const {
+        const auto names = analyticsNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
     CaptureSink& log() { return *log_; }
     GameServices::Fakes fakes;
 
@@ -127,8 +133,7 @@ public:
     }
     std::string playedLevel() {
         MainScript* m = main();
-        const int slot = m ? m->PlayedSlot() : -1;
-        return slot >= 0 && slot < static_cast<int>(m->GameThings.size()) ? m->GameThings[slot].levelID : "";
+        return m ? m->PlayedLevelID() : "";
     }
 
     static constexpr double kDt = 1.0 / 60.0;

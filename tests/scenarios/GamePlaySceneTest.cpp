@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "engine/input/InputScript.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,14 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/level/DistanceManager.h"
 #include "scenarios/GamePlayRun.h"
-#include "services/MemoryAnalyticsService.h"
 
 namespace {
-
-bool Logged(GamePlayRun& run, const std::string& name) {
-    auto names = run.fakes.analytics->names();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 // Level roots still present under the scene's "Levels" object.
 std::vector<std::string> LevelRoots() {
@@ -52,7 +45,7 @@ TEST_P(GamePlaySceneSlots, PlaysTheConfiguredLevelAndSendsTheStartEvent) {
     run.Frames(2);
     EXPECT_EQ(run.playedLevel(), c.level);
     EXPECT_EQ(LevelRoots(), std::vector<std::string>{c.level});
-    EXPECT_TRUE(Logged(run, c.startEvent)) << c.startEvent;
+    EXPECT_TRUE(run.logged(c.startEvent)) << c.startEvent;
 }
 
 INSTANTIATE_TEST_SUITE_P(

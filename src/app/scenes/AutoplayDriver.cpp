@@ -8,10 +8,7 @@ void AutoplayDriver::Update() {
     if (!main) return;
     if (!lineGiven_ && main->SpeedAllowed && autopilot) {
         lineGiven_ = true;
-        const int slot = main->PlayedSlot();
-        const std::string id = slot >= 0 && slot < static_cast<int>(main->GameThings.size())
-                                   ? main->GameThings[slot].levelID
-                                   : std::string();
+        const std::string id = main->PlayedLevelID();
         auto it = lines.find(id);
         if (it == lines.end() || it->second.size() < 2)
             Log::Warning("Autoplay: level " + (id.empty() ? std::string("(none)") : id) + " has no driving line");
@@ -49,19 +46,18 @@ void AutoplayDriver::Update() {
     watched_.reset();
 }
 
-bool AutoplayDriver::PressWhenDue(GameObject* panel, Button* b, float wait) {
+void AutoplayDriver::PressWhenDue(GameObject* panel, Button* b, float wait) {
     const float now = Time::realtimeSinceStartup();
     if (watched_.get() != panel) {
         watched_ = panel;
         shownSince_ = now;
         pressed_ = false;
-        return false;
+        return;
     }
     // One answer per showing: a panel still up after the press is busy with it
     // (a video playing, a sequence running).
-    if (pressed_ || !b || now - shownSince_ < wait || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
+    if (pressed_ || !b || now - shownSince_ < wait || !b->isActiveAndEnabled() || !b->IsInteractable()) return;
     Log::Info("Autoplay: " + b->gameObject()->name() + " on " + panel->name());
     b->Press();
     pressed_ = true;
-    return true;
 }

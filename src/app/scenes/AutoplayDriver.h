@@ -29,8 +29,8 @@ public:
     void Update() override;
 
 private:
-    // Presses `b` once `panel` has been showing for `wait` real seconds; true when pressed.
-    bool PressWhenDue(GameObject* panel, Button* b, float wait);
+    // Presses `b` once `panel` has been showing for `wait` real seconds.
+    void PressWhenDue(GameObject* panel, Button* b, float wait);
     bool lineGiven_ = false;
     Ref<GameObject> watched_;
     float shownSince_ = 0.f;

@@ -200,7 +200,7 @@ void BuildGamePlayScene(const GamePlaySceneOptions& options) {
     car->gameObject()->SetTag("Player");
     car->SetAudioMixerGroup(main->engineGroup);
     main->Player = car->gameObject();
-    main->PlayerRigidBody = car->rigid() ? car->rigid() : car->GetComponent<Rigidbody>();
+    main->PlayerRigidBody = car->GetComponent<Rigidbody>();
     main->currentCarController = car;
     VehicleSceneManager::Instance().RegisterPlayerVehicle(car);
 

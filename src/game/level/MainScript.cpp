@@ -106,6 +106,11 @@ int MainScript::ItemIndex(const std::string& levelName) const {
 
 int MainScript::PlayedSlot() const { return DataStorage::current_level; }
 
+std::string MainScript::PlayedLevelID() const {
+    const int s = PlayedSlot();
+    return s >= 0 && s < static_cast<int>(GameThings.size()) ? GameThings[s].levelID : std::string();
+}
+
 bool MainScript::IsPlayableSlot(int slot) const {
     return slot >= 0 && slot < static_cast<int>(GameThings.size()) && GameThings[slot].Obj;
 }

@@ -263,6 +263,8 @@ public:
     // --- Slots --------------------------------------------------------------------------------------------------
     // The slot being played: DataStorage::current_level once setup has checked it.
     int PlayedSlot() const;
+    // The levelID in the played slot; empty when the slot is outside the level list.
+    std::string PlayedLevelID() const;
     // True when `slot` is in the level list and its level root exists.
     bool IsPlayableSlot(int slot) const;
 
